@@ -22,13 +22,17 @@ struct ListReport {
     QString summary;          // a line under the table
     QStringList footerLines;  // at the end, one line each; a tab splits left and right
     bool landscape = false;
+    // Paper as portrait width × height in mm (landscape turns it); empty means A4.
+    QSizeF paperMm;
+    double marginMm = 15;        // on all four sides
+    double titlePointSize = 16;  // the title on the first page
 
     // "制表单位：" and the company, "时间：" and today's date.
     static QString companyLine(const QString& company);
     static QString dateLine(const QDate& date);
 };
 
-// Lays the report out on A4 pages (15 mm margins).
+// Lays the report out on its pages (A4 with 15 mm margins unless the report says otherwise).
 Document layout(const ListReport& report);
 
 }  // namespace report
