@@ -25,7 +25,8 @@ namespace {
 // dialog has been shown (the client ends there when VENTREL_EXIT_WHEN_LOGIN_SHOWN is set).
 double startToLogin(const Context& c)
 {
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ventrel"));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ventrel"));
     const QString dir = QDir(c.scratchDir).filePath(QStringLiteral("client-") + c.engine);
     QDir().mkpath(dir);
     const QString copy = QDir(dir).filePath(QStringLiteral("ventrel"));
@@ -40,18 +41,19 @@ double startToLogin(const Context& c)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VENTREL_EXIT_WHEN_LOGIN_SHOWN"), QStringLiteral("1"));
-    if (!env.contains(QStringLiteral("DISPLAY")) && !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
+    if (!env.contains(QStringLiteral("DISPLAY")) &&
+        !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     process.start(copy, {});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        qFatal("the client did not reach its login dialog: %s", process.readAllStandardError().constData());
+        qFatal("the client did not reach its login dialog: %s",
+               process.readAllStandardError().constData());
     // The client prints the moment its login dialog was painted; its own exit is not counted.
     const QString out = QString::fromUtf8(process.readAllStandardOutput());
     const qsizetype at = out.indexOf(QLatin1String("login-shown "));
-    if (at < 0)
-        qFatal("the client did not report its login dialog");
+    if (at < 0) qFatal("the client did not report its login dialog");
     const qint64 shown = out.mid(at + 12).section(QLatin1Char('\n'), 0, 0).trimmed().toLongLong();
     return double(shown - started);
 }
@@ -73,8 +75,7 @@ double loginToMainWindow(const Context& c)
             login.btnokClick();
             QCoreApplication::processEvents();
         });
-        if (!main.isVisible())
-            qFatal("login failed in the benchmark");
+        if (!main.isVisible()) qFatal("login failed in the benchmark");
     }
     db::Connection::main().close();
     return ms;
@@ -85,7 +86,8 @@ double loginToMainWindow(const Context& c)
 void registerShellFigures()
 {
     addFigure({QStringLiteral("start_to_login"), QStringLiteral("ms"), true, 7, startToLogin});
-    addFigure({QStringLiteral("login_to_main_window"), QStringLiteral("ms"), true, 7, loginToMainWindow});
+    addFigure(
+        {QStringLiteral("login_to_main_window"), QStringLiteral("ms"), true, 7, loginToMainWindow});
 }
 
 }  // namespace bench

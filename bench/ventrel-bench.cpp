@@ -27,16 +27,17 @@ double median(std::vector<double> values)
 }
 
 // A fresh demo database for the run: a SQLite file, or a new database on the given server.
-QString demoDatabase(const QString& engine, const QString& pg, const QString& dir, QString* dropName)
+QString demoDatabase(const QString& engine, const QString& pg, const QString& dir,
+                     QString* dropName)
 {
     QString text;
     if (engine == QLatin1String("sqlite")) {
         text = QStringLiteral("Provider=SQLite;Data Source=%1/bench.db").arg(dir);
     } else {
         db::ParsedConnection parsed = db::parseConnectionString(pg, dir);
-        if (!parsed.settings)
-            qFatal("--pg: %s", qPrintable(parsed.error));
-        parsed.settings->database = QStringLiteral("ventrel_bench_%1").arg(QCoreApplication::applicationPid());
+        if (!parsed.settings) qFatal("--pg: %s", qPrintable(parsed.error));
+        parsed.settings->database =
+            QStringLiteral("ventrel_bench_%1").arg(QCoreApplication::applicationPid());
         *dropName = parsed.settings->database;
         text = db::buildConnectionString(*parsed.settings);
     }
@@ -78,7 +79,8 @@ int main(int argc, char** argv)
             filter = args[++i];
         else {
             std::fprintf(stderr,
-                         "usage: ventrel-bench [--engine sqlite|postgresql|both] [--pg STRING] [--filter TEXT]\n");
+                         "usage: ventrel-bench [--engine sqlite|postgresql|both] [--pg STRING] "
+                         "[--filter TEXT]\n");
             return 2;
         }
     }
@@ -89,7 +91,8 @@ int main(int argc, char** argv)
         engines << QStringLiteral("sqlite");
     if (engineChoice == QLatin1String("postgresql") || engineChoice == QLatin1String("both")) {
         if (pg.isEmpty()) {
-            std::fprintf(stderr, "--engine %s needs --pg \"Provider=PostgreSQL;...\"\n", qPrintable(engineChoice));
+            std::fprintf(stderr, "--engine %s needs --pg \"Provider=PostgreSQL;...\"\n",
+                         qPrintable(engineChoice));
             return 2;
         }
         engines << QStringLiteral("postgresql");
@@ -112,8 +115,7 @@ int main(int argc, char** argv)
         bool any = false;
         for (const bench::Figure& f : bench::figures())
             any = any || (f.perEngine && (engine + QLatin1Char('.') + f.name).contains(filter));
-        if (!any)
-            continue;
+        if (!any) continue;
         const QString dir = scratch.filePath(engine);
         QDir().mkpath(dir);
         QString dropName;
@@ -121,31 +123,30 @@ int main(int argc, char** argv)
         QHash<QString, double> results;
         for (const bench::Figure& f : bench::figures()) {
             const QString name = f.perEngine ? engine + QLatin1Char('.') + f.name : f.name;
-            if (!f.perEngine || !name.contains(filter))
-                continue;
+            if (!f.perEngine || !name.contains(filter)) continue;
             std::vector<double> values;
-            for (int i = 0; i < f.runs; ++i)
-                values.push_back(f.measure(context));
+            for (int i = 0; i < f.runs; ++i) values.push_back(f.measure(context));
             results.insert(f.name, median(values));
-            out << name << ' ' << QString::number(median(values), 'f', 1) << ' ' << f.unit << Qt::endl;
+            out << name << ' ' << QString::number(median(values), 'f', 1) << ' ' << f.unit
+                << Qt::endl;
         }
         // Generation against the plain insert of the same rows.
-        if (results.contains(QStringLiteral("generate_lot_24000")) && results.contains(QStringLiteral("bulk_insert_24000")))
+        if (results.contains(QStringLiteral("generate_lot_24000")) &&
+            results.contains(QStringLiteral("bulk_insert_24000")))
             out << engine << ".generate_lot_24000_ratio "
                 << QString::number(results.value(QStringLiteral("generate_lot_24000")) /
                                        results.value(QStringLiteral("bulk_insert_24000")),
                                    'f', 2)
                 << " x" << Qt::endl;
-        if (!dropName.isEmpty())
-            dropDatabase(pg, dropName);
+        if (!dropName.isEmpty()) dropDatabase(pg, dropName);
     }
     for (const bench::Figure& f : bench::figures()) {
-        if (f.perEngine || !f.name.contains(filter))
-            continue;
+        if (f.perEngine || !f.name.contains(filter)) continue;
         std::vector<double> values;
         for (int i = 0; i < f.runs; ++i)
             values.push_back(f.measure(bench::Context{{}, {}, scratch.path()}));
-        out << f.name << ' ' << QString::number(median(values), 'f', 1) << ' ' << f.unit << Qt::endl;
+        out << f.name << ' ' << QString::number(median(values), 'f', 1) << ' ' << f.unit
+            << Qt::endl;
     }
     return 0;
 }

@@ -3,14 +3,14 @@
 #include "common/appfont.h"
 #include "common/db.h"
 #include "common/output.h"
-#include "server/dbadmin.h"
-#include "shell/connectiondialog.h"
-#include "shell/login.h"
-#include "shell/mainform.h"
 #include "cutting/cuttingscreens.h"
 #include "orders/orderscreens.h"
 #include "personnel/personnelscreens.h"
 #include "piecework/pieceworkscreens.h"
+#include "server/dbadmin.h"
+#include "shell/connectiondialog.h"
+#include "shell/login.h"
+#include "shell/mainform.h"
 #include "shell/shellscreens.h"
 #include "shell/startup.h"
 
@@ -67,11 +67,14 @@ struct Options {
 };
 
 const QStringList kQtOptionsWithValue = {
-    QStringLiteral("-platform"),   QStringLiteral("-platformpluginpath"), QStringLiteral("-platformtheme"),
-    QStringLiteral("-plugin"),     QStringLiteral("-qwindowgeometry"),    QStringLiteral("-qwindowicon"),
-    QStringLiteral("-qwindowtitle"), QStringLiteral("-style"),            QStringLiteral("-stylesheet"),
-    QStringLiteral("-display"),    QStringLiteral("-geometry"),           QStringLiteral("-session"),
-    QStringLiteral("-title"),      QStringLiteral("-name"),               QStringLiteral("-qmljsdebugger"),
+    QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+    QStringLiteral("-platformtheme"),   QStringLiteral("-plugin"),
+    QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowicon"),
+    QStringLiteral("-qwindowtitle"),    QStringLiteral("-style"),
+    QStringLiteral("-stylesheet"),      QStringLiteral("-display"),
+    QStringLiteral("-geometry"),        QStringLiteral("-session"),
+    QStringLiteral("-title"),           QStringLiteral("-name"),
+    QStringLiteral("-qmljsdebugger"),
 };
 
 Options parse(int argc, char** argv)
@@ -169,8 +172,7 @@ void exitWhenPainted(QDialog* login)
 void registerAllScreens()
 {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     shell::registerScreens();
     orders::registerScreens();
@@ -183,21 +185,18 @@ int run(int argc, char** argv)
 {
     const Options o = parse(argc, argv);
     if (o.help || !o.error.isEmpty()) {
-        if (!o.error.isEmpty())
-            std::fprintf(stderr, "%s\n", o.error.toLocal8Bit().constData());
+        if (!o.error.isEmpty()) std::fprintf(stderr, "%s\n", o.error.toLocal8Bit().constData());
         std::fputs(kUsage, o.help ? stdout : stderr);
         return o.help ? 0 : 2;
     }
-    if (!o.createDatabase.isEmpty() || !o.upgradeDatabase.isEmpty())
-        return runAdmin(argc, argv, o);
+    if (!o.createDatabase.isEmpty() || !o.upgradeDatabase.isEmpty()) return runAdmin(argc, argv, o);
 
     QApplication application(argc, argv);
     setIdentity();
     QApplication::setWindowIcon(programIcon());
     installAppFont();
     registerAllScreens();
-    if (!o.printToPdf.isEmpty())
-        report::setPrintToPdfDir(QDir(o.printToPdf).absolutePath());
+    if (!o.printToPdf.isEmpty()) report::setPrintToPdfDir(QDir(o.printToPdf).absolutePath());
 
     int code = 0;
     {
@@ -206,14 +205,12 @@ int run(int argc, char** argv)
             return 0;
         Tmainfrm mainWindow;
         Tloginfrm login(&mainWindow);
-        if (qEnvironmentVariableIsSet("VENTREL_EXIT_WHEN_LOGIN_SHOWN"))
-            exitWhenPainted(&login);
+        if (qEnvironmentVariableIsSet("VENTREL_EXIT_WHEN_LOGIN_SHOWN")) exitWhenPainted(&login);
         if (login.exec() != QDialog::Accepted) {
             db::Connection::main().close();
             return 0;
         }
-        if (!o.openForm.isEmpty())
-            mainWindow.openForm(o.openForm);
+        if (!o.openForm.isEmpty()) mainWindow.openForm(o.openForm);
         code = application.exec();
     }
     db::Connection::main().close();

@@ -19,7 +19,8 @@ Symbol code128(const QString& text)
     z->symbology = BARCODE_CODE128;
     z->input_mode = DATA_MODE;
     z->show_hrt = 0;
-    if (ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(data.constData()), int(data.size())) >= ZINT_ERROR ||
+    if (ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(data.constData()),
+                        int(data.size())) >= ZINT_ERROR ||
         ZBarcode_Buffer_Vector(z.get(), 0) >= ZINT_ERROR || !z->vector || z->width <= 0) {
         result.error = QString::fromLatin1(z->errtxt);
         return result;
@@ -37,8 +38,7 @@ double moduleWidth(int modulesWithQuietZones, double fieldMm, double preferredMm
     double module = std::min(preferredMm, fieldMm / std::max(1, modulesWithQuietZones));
     if (dotsPerMm > 0) {
         module = std::floor(module * dotsPerMm + 1e-9) / dotsPerMm;
-        if (module < kMinModuleMm)
-            module = std::ceil(kMinModuleMm * dotsPerMm - 1e-6) / dotsPerMm;
+        if (module < kMinModuleMm) module = std::ceil(kMinModuleMm * dotsPerMm - 1e-6) / dotsPerMm;
         return module;
     }
     return module < kMinModuleMm ? kPortableModuleMm : module;

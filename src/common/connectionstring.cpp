@@ -19,15 +19,13 @@ QHash<QString, QString> splitItems(const QString& text)
         const qsizetype eq = text.indexOf(QLatin1Char('='), i);
         const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
         if (eq < 0 || (semi >= 0 && semi < eq)) {
-            if (semi < 0)
-                break;
+            if (semi < 0) break;
             i = semi + 1;  // an item without '=' is ignored
             continue;
         }
         const QString key = text.mid(i, eq - i).trimmed().toLower();
         qsizetype j = eq + 1;
-        while (j < n && text[j].isSpace())
-            ++j;
+        while (j < n && text[j].isSpace()) ++j;
         QString value;
         if (j < n && (text[j] == QLatin1Char('"') || text[j] == QLatin1Char('\''))) {
             const QChar quote = text[j++];
@@ -50,8 +48,7 @@ QHash<QString, QString> splitItems(const QString& text)
             value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
             i = end < 0 ? n : end + 1;
         }
-        if (!key.isEmpty())
-            items.insert(key, value);
+        if (!key.isEmpty()) items.insert(key, value);
     }
     return items;
 }
@@ -141,15 +138,14 @@ QString buildConnectionString(const ConnectionSettings& s)
 {
     if (s.engine == Engine::SQLite)
         return QStringLiteral("Provider=SQLite;Data Source=%1").arg(quoted(s.file));
-    const QString host = s.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(s.host) : s.host;
+    const QString host =
+        s.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(s.host) : s.host;
     QString text = QStringLiteral("Provider=PostgreSQL;Data Source=%1:%2;Initial Catalog=%3")
                        .arg(quoted(host))
                        .arg(s.port)
                        .arg(quoted(s.database));
-    if (!s.user.isEmpty())
-        text += QStringLiteral(";User ID=%1").arg(quoted(s.user));
-    if (!s.password.isEmpty())
-        text += QStringLiteral(";Password=%1").arg(quoted(s.password));
+    if (!s.user.isEmpty()) text += QStringLiteral(";User ID=%1").arg(quoted(s.user));
+    if (!s.password.isEmpty()) text += QStringLiteral(";Password=%1").arg(quoted(s.password));
     return text;
 }
 

@@ -12,8 +12,8 @@ enum class Engine { SQLite, PostgreSQL };
 
 struct ConnectionSettings {
     Engine engine = Engine::SQLite;
-    QString file;       // SQLite: absolute path of the database file
-    QString host;       // PostgreSQL
+    QString file;  // SQLite: absolute path of the database file
+    QString host;  // PostgreSQL
     int port = 5432;
     QString database;
     QString user;

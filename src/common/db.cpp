@@ -14,8 +14,7 @@ namespace {
 QString errorText(const QSqlError& error)
 {
     QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
+    if (text.isEmpty()) text = error.text().trimmed();
     if (!error.driverText().isEmpty() && !text.contains(error.driverText()))
         text += QLatin1Char('\n') + error.driverText();
     return text;
@@ -24,18 +23,18 @@ QString errorText(const QSqlError& error)
 QVariant toBindable(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return QVariant(value.toBool() ? 1 : 0);
-    case QMetaType::QDate:
-        return value.toDate().isValid() ? QVariant(dateText(value.toDate()))
-                                        : QVariant(QMetaType::fromType<QString>());
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? QVariant(dateTimeText(value.toDateTime()))
+        case QMetaType::Bool:
+            return QVariant(value.toBool() ? 1 : 0);
+        case QMetaType::QDate:
+            return value.toDate().isValid() ? QVariant(dateText(value.toDate()))
                                             : QVariant(QMetaType::fromType<QString>());
-    default:
-        if (value.typeId() == qMetaTypeId<Money>())
-            return QVariant(value.value<Money>().storageText());
-        return value;
+        case QMetaType::QDateTime:
+            return value.toDateTime().isValid() ? QVariant(dateTimeText(value.toDateTime()))
+                                                : QVariant(QMetaType::fromType<QString>());
+        default:
+            if (value.typeId() == qMetaTypeId<Money>())
+                return QVariant(value.value<Money>().storageText());
+            return value;
     }
 }
 
@@ -70,12 +69,10 @@ bool Connection::isOpen() const
 
 void Connection::close()
 {
-    if (!QSqlDatabase::contains(name_))
-        return;
+    if (!QSqlDatabase::contains(name_)) return;
     {
         QSqlDatabase db = handle();
-        if (db.isOpen())
-            db.close();
+        if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(name_);
     transactionDepth_ = 0;
@@ -88,8 +85,7 @@ bool Connection::open(const ConnectionSettings& s, QString* error, bool createMi
     QSqlDatabase db;
     if (s.engine == Engine::SQLite) {
         if (!createMissingFile && !QFileInfo::exists(s.file)) {
-            if (error)
-                *error = QStringLiteral("数据库文件不存在：%1").arg(s.file);
+            if (error) *error = QStringLiteral("数据库文件不存在：%1").arg(s.file);
             return false;
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -106,8 +102,7 @@ bool Connection::open(const ConnectionSettings& s, QString* error, bool createMi
     }
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!db.open()) {
-        if (error)
-            *error = errorText(db.lastError());
+        if (error) *error = errorText(db.lastError());
         db = QSqlDatabase();
         close();
         return false;
@@ -121,8 +116,7 @@ bool Connection::open(const ConnectionSettings& s, QString* error, bool createMi
             execute(QStringLiteral("SET client_min_messages TO WARNING"));
         }
     } catch (const DbError& e) {
-        if (error)
-            *error = e.message();
+        if (error) *error = e.message();
         close();
         return false;
     }
@@ -172,8 +166,7 @@ bool TryConnect(const QString& connectionString, const QString& baseDir)
     const ParsedConnection parsed =
         parseConnectionString(connectionString, baseDir.isEmpty() ? programDir() : baseDir);
     QString error = parsed.error;
-    if (parsed.settings && Connection::main().open(*parsed.settings, &error))
-        return true;
+    if (parsed.settings && Connection::main().open(*parsed.settings, &error)) return true;
     msg::error(error, QStringLiteral("错误"));
     return false;
 }
@@ -211,8 +204,7 @@ Query& Query::exec()
     } else {
         ok = query_.prepare(sql_);
         if (ok) {
-            for (const auto& [key, value] : std::as_const(bindings_))
-                query_.bindValue(key, value);
+            for (const auto& [key, value] : std::as_const(bindings_)) query_.bindValue(key, value);
             ok = query_.exec();
         }
     }
@@ -226,8 +218,7 @@ Query& Query::exec()
 QVariant Query::value(const QString& column) const
 {
     const int index = query_.record().indexOf(column);
-    if (index < 0)
-        throw DbError(QStringLiteral("结果中没有列 %1").arg(column));
+    if (index < 0) throw DbError(QStringLiteral("结果中没有列 %1").arg(column));
     return query_.value(index);
 }
 
@@ -262,8 +253,7 @@ Transaction::Transaction(Connection& connection)
 
 Transaction::~Transaction()
 {
-    if (done_)
-        return;
+    if (done_) return;
     --connection_.transactionDepth_;
     try {
         if (level_ == 0) {
@@ -279,8 +269,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (done_)
-        return;
+    if (done_) return;
     if (level_ == 0)
         connection_.execute(QStringLiteral("COMMIT"));
     else
@@ -303,23 +292,17 @@ QString dateTimeText(const QDateTime& dateTime)
 
 QDate toDate(const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::QDate) return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
     return QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 QDateTime toDateTime(const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime();
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().startOfDay();
+    if (value.isNull()) return {};
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime();
+    if (value.typeId() == QMetaType::QDate) return value.toDate().startOfDay();
     const QString text = value.toString().replace(QLatin1Char('T'), QLatin1Char(' '));
     if (text.size() <= 10)
         return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay();

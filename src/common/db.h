@@ -20,8 +20,11 @@ namespace db {
 class DbError : public std::runtime_error {
 public:
     DbError(const QString& message, bool uniqueViolation = false)
-        : std::runtime_error(message.toStdString()), message_(message),
-          uniqueViolation_(uniqueViolation) {}
+        : std::runtime_error(message.toStdString()),
+          message_(message),
+          uniqueViolation_(uniqueViolation)
+    {
+    }
     const QString& message() const { return message_; }
     // The statement broke a unique key: another row (perhaps from another workstation) holds it.
     bool isUniqueViolation() const { return uniqueViolation_; }
@@ -82,12 +85,18 @@ public:
 
     Query& bind(const QString& name, const QVariant& value);
     Query& bind(const QString& name, const QString& value) { return bind(name, QVariant(value)); }
-    Query& bind(const QString& name, const char* value) { return bind(name, QString::fromUtf8(value)); }
+    Query& bind(const QString& name, const char* value)
+    {
+        return bind(name, QString::fromUtf8(value));
+    }
     Query& bind(const QString& name, int value) { return bind(name, QVariant(value)); }
     Query& bind(const QString& name, bool value) { return bind(name, QVariant(value ? 1 : 0)); }
     Query& bind(const QString& name, const QDate& value);
     Query& bind(const QString& name, const QDateTime& value);
-    Query& bind(const QString& name, Money value) { return bind(name, QVariant(value.storageText())); }
+    Query& bind(const QString& name, Money value)
+    {
+        return bind(name, QVariant(value.storageText()));
+    }
 
     // Runs the statement. Throws DbError with the database's text on failure.
     Query& exec();

@@ -44,15 +44,16 @@ QString Dialect::createTempTable(const QString& name, const QString& portableCol
 
 QString Dialect::addDays(const QString& dateExpr, const QString& daysExpr) const
 {
-    if (isSQLite())
-        return QStringLiteral("date(%1, (%2) || ' days')").arg(dateExpr, daysExpr);
+    if (isSQLite()) return QStringLiteral("date(%1, (%2) || ' days')").arg(dateExpr, daysExpr);
     return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateExpr, daysExpr);
 }
 
 QString Dialect::zeroPad(const QString& expr, int width) const
 {
     if (isSQLite())
-        return QStringLiteral("substr('%1' || (%2), -%3, %3)").arg(QString(width, QLatin1Char('0')), expr).arg(width);
+        return QStringLiteral("substr('%1' || (%2), -%3, %3)")
+            .arg(QString(width, QLatin1Char('0')), expr)
+            .arg(width);
     return QStringLiteral("lpad(CAST((%1) AS TEXT), %2, '0')").arg(expr).arg(width);
 }
 

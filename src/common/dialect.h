@@ -40,7 +40,10 @@ public:
     QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }
 
     // LIKE that ignores letter case on both engines.
-    QString likeIgnoringCase() const { return isSQLite() ? QStringLiteral("LIKE") : QStringLiteral("ILIKE"); }
+    QString likeIgnoringCase() const
+    {
+        return isSQLite() ? QStringLiteral("LIKE") : QStringLiteral("ILIKE");
+    }
 
     bool isUniqueViolation(const QSqlError& error) const;
 

@@ -38,8 +38,7 @@ void fillLookup(QComboBox* combo, const QString& sql)
     combo->clear();
     db::Query q(sql);
     q.exec();
-    while (q.next())
-        combo->addItem(q.value(1).toString(), q.value(0).toString());
+    while (q.next()) combo->addItem(q.value(1).toString(), q.value(0).toString());
     combo->setCurrentIndex(keep.isValid() ? combo->findData(keep) : -1);
 }
 
@@ -53,8 +52,7 @@ EditController::EditController(QWidget* screen, RecordSet* records, QTableView* 
     grid_->verticalHeader()->setDefaultSectionSize(22);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (mode_ == Mode::Browse)
-                    showRow(current.row());
+                if (mode_ == Mode::Browse) showRow(current.row());
             });
     connect(records_, &QAbstractItemModel::modelReset, this, [this] {
         if (records_->size() > 0)
@@ -71,24 +69,19 @@ void EditController::bind(const QString& field, QWidget* editor)
 }
 
 void EditController::setButtons(QAbstractButton* add, QAbstractButton* edit,
-                                 QAbstractButton* remove, QAbstractButton* save,
-                                 QAbstractButton* cancel)
+                                QAbstractButton* remove, QAbstractButton* save,
+                                QAbstractButton* cancel)
 {
     add_ = add;
     edit_ = edit;
     remove_ = remove;
     save_ = save;
     cancel_ = cancel;
-    if (add_)
-        connect(add_, &QAbstractButton::clicked, this, &EditController::add);
-    if (edit_)
-        connect(edit_, &QAbstractButton::clicked, this, &EditController::edit);
-    if (remove_)
-        connect(remove_, &QAbstractButton::clicked, this, &EditController::remove);
-    if (save_)
-        connect(save_, &QAbstractButton::clicked, this, &EditController::save);
-    if (cancel_)
-        connect(cancel_, &QAbstractButton::clicked, this, &EditController::cancel);
+    if (add_) connect(add_, &QAbstractButton::clicked, this, &EditController::add);
+    if (edit_) connect(edit_, &QAbstractButton::clicked, this, &EditController::edit);
+    if (remove_) connect(remove_, &QAbstractButton::clicked, this, &EditController::remove);
+    if (save_) connect(save_, &QAbstractButton::clicked, this, &EditController::save);
+    if (cancel_) connect(cancel_, &QAbstractButton::clicked, this, &EditController::cancel);
     setMode(mode_);
 }
 
@@ -131,8 +124,7 @@ void EditController::setDelete(const QString& question, std::function<void(int)>
 
 int EditController::currentRow() const
 {
-    if (mode_ == Mode::Entry)
-        return editingRow_;
+    if (mode_ == Mode::Entry) return editingRow_;
     const QModelIndex current = grid_->selectionModel()->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
@@ -159,17 +151,12 @@ void EditController::setMode(Mode mode)
 {
     mode_ = mode;
     const bool entry = mode == Mode::Entry;
-    for (const Binding& b : std::as_const(bindings_))
-        b.editor->setEnabled(entry);
-    for (QWidget* w : std::as_const(entryWidgets_))
-        w->setEnabled(entry);
-    if (save_)
-        save_->setEnabled(entry);
+    for (const Binding& b : std::as_const(bindings_)) b.editor->setEnabled(entry);
+    for (QWidget* w : std::as_const(entryWidgets_)) w->setEnabled(entry);
+    if (save_) save_->setEnabled(entry);
     for (QAbstractButton* b : {add_, edit_, remove_})
-        if (b)
-            b->setEnabled(!entry);
-    if (cancel_)
-        cancel_->setEnabled(true);
+        if (b) b->setEnabled(!entry);
+    if (cancel_) cancel_->setEnabled(true);
     grid_->setEnabled(!entry);
     emit modeChanged(mode);
 }
@@ -185,8 +172,7 @@ void EditController::showRow(int row)
                 combo->setCurrentIndex(v.isNull() ? -1 : combo->findData(v.toString()));
             } else {
                 combo->setCurrentIndex(combo->findText(v.toString()));
-                if (combo->isEditable())
-                    combo->setEditText(v.toString());
+                if (combo->isEditable()) combo->setEditText(v.toString());
             }
         } else if (auto* date = qobject_cast<QDateEdit*>(b.editor)) {
             // A box that may stay empty shows its blank special value for NULL.
@@ -250,26 +236,22 @@ void EditController::add()
     editingRow_ = records_->appendRow();
     setMode(Mode::Entry);
     showRow(editingRow_);
-    if (!bindings_.isEmpty())
-        bindings_.first().editor->setFocus();
+    if (!bindings_.isEmpty()) bindings_.first().editor->setFocus();
 }
 
 void EditController::edit()
 {
     const int row = currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     editingRow_ = row;
     setMode(Mode::Entry);
     showRow(row);
-    if (!bindings_.isEmpty())
-        bindings_.first().editor->setFocus();
+    if (!bindings_.isEmpty()) bindings_.first().editor->setFocus();
 }
 
 bool EditController::save()
 {
-    if (mode_ != Mode::Entry || editingRow_ < 0)
-        return false;
+    if (mode_ != Mode::Entry || editingRow_ < 0) return false;
     const int row = editingRow_;
     const bool isNew = records_->isNew(row);
     storeEditors(row);
@@ -295,16 +277,16 @@ bool EditController::save()
         if (e.isUniqueViolation() && !duplicateMessage_.isEmpty())
             msg::warning(duplicateMessage_, QStringLiteral("提示"), screen_);
         else
-            msg::error(saveFailedMessage_.isEmpty() ? e.message()
-                                                    : saveFailedMessage_ + QLatin1Char('\n') + e.message(),
+            msg::error(saveFailedMessage_.isEmpty()
+                           ? e.message()
+                           : saveFailedMessage_ + QLatin1Char('\n') + e.message(),
                        QStringLiteral("错误"), screen_);
         return false;
     }
     editingRow_ = -1;
     setMode(Mode::Browse);
     setCurrentRow(row);
-    if (!savedMessage_.isEmpty())
-        msg::info(savedMessage_, QStringLiteral("提示信息"), screen_);
+    if (!savedMessage_.isEmpty()) msg::info(savedMessage_, QStringLiteral("提示信息"), screen_);
     emit saved(row);
     return true;
 }
@@ -321,14 +303,12 @@ void EditController::cancel()
 void EditController::remove()
 {
     const int row = currentRow();
-    if (mode_ != Mode::Browse || row < 0)
-        return;
+    if (mode_ != Mode::Browse || row < 0) return;
     if (!deleteQuestion_.isEmpty() && !msg::ask(deleteQuestion_, QStringLiteral("询问"), screen_))
         return;
     try {
         db::Transaction tx;
-        if (beforeDelete_)
-            beforeDelete_(row);
+        if (beforeDelete_) beforeDelete_(row);
         records_->removeRow(row);
         records_->applyUpdates();
         tx.commit();
@@ -340,8 +320,7 @@ void EditController::remove()
         return;
     }
     setCurrentRow(qMin(row, records_->size() - 1));
-    if (!deletedMessage_.isEmpty())
-        msg::info(deletedMessage_, QStringLiteral("提示信息"), screen_);
+    if (!deletedMessage_.isEmpty()) msg::info(deletedMessage_, QStringLiteral("提示信息"), screen_);
     emit removed();
 }
 

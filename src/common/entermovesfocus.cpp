@@ -21,24 +21,20 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
+        if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return false;
+        if (!widget) return false;
         if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->view()->isVisible())
             return false;  // Enter picks the item of an open drop-down
         auto* screen = static_cast<QWidget*>(parent());
         QWidget* next = widget->nextInFocusChain();
         while (next && next != widget &&
-               (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() ||
-                !next->isVisible() || !screen->isAncestorOf(next) || next->focusProxy()))
+               (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled() || !next->isVisible() ||
+                !screen->isAncestorOf(next) || next->focusProxy()))
             next = next->nextInFocusChain();
-        if (next && next != widget)
-            next->setFocus(Qt::TabFocusReason);
+        if (next && next != widget) next->setFocus(Qt::TabFocusReason);
         return true;
     }
 };
@@ -47,8 +43,7 @@ bool takesEnter(QWidget* w)
 {
     if (w->property("enterMovesFocus").isValid() && !w->property("enterMovesFocus").toBool())
         return false;
-    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
-        return true;
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) return true;
     if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractItemView*>(w) ||
         qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))
         return false;
@@ -64,11 +59,9 @@ void installEnterMovesFocus(QWidget* screen)
     const auto children = screen->findChildren<QWidget*>();
     for (QWidget* w : children) {
         // The line edit inside an editable combo or a spin box belongs to its owner.
-        if (qobject_cast<QLineEdit*>(w) &&
-            (qobject_cast<QComboBox*>(w->parentWidget()) ||
-             qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
+        if (qobject_cast<QLineEdit*>(w) && (qobject_cast<QComboBox*>(w->parentWidget()) ||
+                                            qobject_cast<QAbstractSpinBox*>(w->parentWidget())))
             continue;
-        if (takesEnter(w))
-            w->installEventFilter(filter);
+        if (takesEnter(w)) w->installEventFilter(filter);
     }
 }

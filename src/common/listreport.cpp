@@ -31,8 +31,7 @@ QStringList Page::texts() const
 {
     QStringList list;
     for (const Item& item : items)
-        if (item.kind == Item::Text)
-            list << item.text;
+        if (item.kind == Item::Text) list << item.text;
     return list;
 }
 
@@ -58,8 +57,7 @@ Document layout(const ListReport& r)
     const double bottom = doc.paperMm.height() - margin - kPageNumberHeight;
 
     double totalWeight = 0;
-    for (const ListColumn& c : r.columns)
-        totalWeight += c.width;
+    for (const ListColumn& c : r.columns) totalWeight += c.width;
     QList<double> xs{left};
     for (const ListColumn& c : r.columns)
         xs.append(xs.last() + (totalWeight > 0 ? width * c.width / totalWeight : 0));
@@ -74,8 +72,7 @@ Document layout(const ListReport& r)
         page.line(left, y + kRowHeight, left + width, y + kRowHeight);
         for (int i = 0; i < r.columns.size(); ++i) {
             TextStyle s = style;
-            if (!isCaption)
-                s.align = r.columns[i].align;
+            if (!isCaption) s.align = r.columns[i].align;
             page.text(QRectF(xs[i] + 1, y, xs[i + 1] - xs[i] - 2, kRowHeight), values.value(i), s);
         }
     };
@@ -85,21 +82,23 @@ Document layout(const ListReport& r)
         Page page;
         double y = margin;
         if (doc.pages.isEmpty()) {
-            page.text(QRectF(left, y, width, kTitleHeight), r.title, TextStyle{r.titlePointSize, true, Qt::AlignCenter});
+            page.text(QRectF(left, y, width, kTitleHeight), r.title,
+                      TextStyle{r.titlePointSize, true, Qt::AlignCenter});
             y += kTitleHeight + 2;
             for (const QString& line : r.headerLines) {
-                splitLine(page, left, width, y, line, TextStyle{10, false, Qt::AlignLeft | Qt::AlignVCenter});
+                splitLine(page, left, width, y, line,
+                          TextStyle{10, false, Qt::AlignLeft | Qt::AlignVCenter});
                 y += kLineHeight;
             }
             y += 2;
         } else {
-            page.text(QRectF(left, y, width, kLineHeight), r.title, TextStyle{10, true, Qt::AlignCenter});
+            page.text(QRectF(left, y, width, kLineHeight), r.title,
+                      TextStyle{10, true, Qt::AlignCenter});
             y += kLineHeight + 2;
         }
         const double tableTop = y;
         QStringList captions;
-        for (const ListColumn& c : r.columns)
-            captions << c.caption;
+        for (const ListColumn& c : r.columns) captions << c.caption;
         drawRow(page, y, captions, caption, true);
         y += kRowHeight;
         const int firstRow = next;
@@ -107,24 +106,24 @@ Document layout(const ListReport& r)
         while (next < r.rows.size()) {
             const bool last = next == r.rows.size() - 1;
             const double need = kRowHeight + (last ? endHeight : 0);
-            if (y + need > bottom && y > tableTop + kRowHeight)
-                break;
+            if (y + need > bottom && y > tableTop + kRowHeight) break;
             drawRow(page, y, r.rows[next], cell, false);
             y += kRowHeight;
             ++next;
         }
         // The box and its column lines.
         page.box(QRectF(left, tableTop, width, y - tableTop), 0.3);
-        for (int i = 1; i < r.columns.size(); ++i)
-            page.line(xs[i], tableTop, xs[i], y);
+        for (int i = 1; i < r.columns.size(); ++i) page.line(xs[i], tableTop, xs[i], y);
         if (next >= r.rows.size() && (y + endHeight <= bottom || next == firstRow)) {
             y += 2;
             if (!r.summary.isEmpty()) {
-                splitLine(page, left, width, y, r.summary, TextStyle{10, true, Qt::AlignLeft | Qt::AlignVCenter});
+                splitLine(page, left, width, y, r.summary,
+                          TextStyle{10, true, Qt::AlignLeft | Qt::AlignVCenter});
                 y += kLineHeight + 2;
             }
             for (const QString& line : r.footerLines) {
-                splitLine(page, left, width, y, line, TextStyle{10, false, Qt::AlignLeft | Qt::AlignVCenter});
+                splitLine(page, left, width, y, line,
+                          TextStyle{10, false, Qt::AlignLeft | Qt::AlignVCenter});
                 y += kLineHeight;
             }
             doc.pages.append(page);
@@ -135,7 +134,8 @@ Document layout(const ListReport& r)
 
     const int count = int(doc.pages.size());
     for (int i = 0; i < count; ++i)
-        doc.pages[i].text(QRectF(left, doc.paperMm.height() - margin - kPageNumberHeight, width, kPageNumberHeight),
+        doc.pages[i].text(QRectF(left, doc.paperMm.height() - margin - kPageNumberHeight, width,
+                                 kPageNumberHeight),
                           QStringLiteral("第 %1 页 / 共 %2 页").arg(i + 1).arg(count),
                           TextStyle{8, false, Qt::AlignCenter});
     return doc;

@@ -5,21 +5,32 @@ namespace {
 MenuEntry screen(int top, const char* caption, const char* formClass, OpenMode mode,
                  bool hidden = false)
 {
-    return {top, QString::fromUtf8(caption), {}, MenuAction::Screen, QString::fromUtf8(formClass),
-            mode, hidden};
+    return {top,
+            QString::fromUtf8(caption),
+            {},
+            MenuAction::Screen,
+            QString::fromUtf8(formClass),
+            mode,
+            hidden};
 }
 
 MenuEntry sub(int top, const char* parent, const char* caption, const char* formClass)
 {
-    return {top, QString::fromUtf8(caption), QString::fromUtf8(parent), MenuAction::Screen,
-            QString::fromUtf8(formClass), OpenMode::Child, false};
+    return {top,
+            QString::fromUtf8(caption),
+            QString::fromUtf8(parent),
+            MenuAction::Screen,
+            QString::fromUtf8(formClass),
+            OpenMode::Child,
+            false};
 }
 
 MenuEntry special(int top, const char* caption, MenuAction action, const char* parent = "",
                   bool hidden = false)
 {
-    return {top, QString::fromUtf8(caption), QString::fromUtf8(parent), action, {},
-            OpenMode::Child, hidden};
+    return {
+        top,   QString::fromUtf8(caption), QString::fromUtf8(parent), action, {}, OpenMode::Child,
+        hidden};
 }
 
 MenuEntry nothing(int top, const char* caption, bool hidden = false)
@@ -151,10 +162,11 @@ std::vector<MenuEntry> buildEntries()
 const std::vector<QString>& topMenuCaptions()
 {
     static const std::vector<QString> captions = {
-        QStringLiteral("基本资料(&A)"), QStringLiteral("日常操作(&B)"), QStringLiteral("生产计划(&C)"),
-        QStringLiteral("生产处理(&D)"), QStringLiteral("计件工资(&E)"), QStringLiteral("考勤设置(&F)"),
-        QStringLiteral("工资报表"),     QStringLiteral("数据处理(&G)"), QStringLiteral("帮助(&H)"),
-        QStringLiteral("关闭系统(&Z)"),
+        QStringLiteral("基本资料(&A)"), QStringLiteral("日常操作(&B)"),
+        QStringLiteral("生产计划(&C)"), QStringLiteral("生产处理(&D)"),
+        QStringLiteral("计件工资(&E)"), QStringLiteral("考勤设置(&F)"),
+        QStringLiteral("工资报表"),     QStringLiteral("数据处理(&G)"),
+        QStringLiteral("帮助(&H)"),     QStringLiteral("关闭系统(&Z)"),
     };
     return captions;
 }
@@ -174,8 +186,7 @@ std::vector<CatalogueRow> menuCatalogue()
 {
     std::vector<CatalogueRow> rows;
     for (const MenuEntry& e : menuEntries())
-        if (e.parent.isEmpty())
-            rows.push_back({e.top, e.caption});
+        if (e.parent.isEmpty()) rows.push_back({e.top, e.caption});
     return rows;
 }
 

@@ -8,20 +8,20 @@
 enum class OpenMode { Child, Modal, Window };
 
 enum class MenuAction {
-    None,         // an entry without a screen: does nothing
-    Screen,       // opens formClass
-    Submenu,      // holds third-level entries
-    Calculator,   // the desktop's calculator
-    HelpFile,     // Ventrel.chm in the working directory
-    WebPage,      // the maker's web page
+    None,        // an entry without a screen: does nothing
+    Screen,      // opens formClass
+    Submenu,     // holds third-level entries
+    Calculator,  // the desktop's calculator
+    HelpFile,    // Ventrel.chm in the working directory
+    WebPage,     // the maker's web page
 };
 
 struct MenuEntry {
-    int top;               // index of the top-level menu (the modelid)
-    QString caption;       // caption exactly as shown
-    QString parent;        // for third-level entries: the caption of the second-level submenu
+    int top;          // index of the top-level menu (the modelid)
+    QString caption;  // caption exactly as shown
+    QString parent;   // for third-level entries: the caption of the second-level submenu
     MenuAction action;
-    QString formClass;     // "TsysInfo" for MenuAction::Screen
+    QString formClass;  // "TsysInfo" for MenuAction::Screen
     OpenMode mode;
     bool hidden;
 };

@@ -15,8 +15,8 @@ public:
     virtual ~Presenter() = default;
     virtual void show(QWidget* parent, const QString& caption, const QString& text, Icon icon) = 0;
     // Yes/No question; returns true for Yes.
-    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text,
-                          Icon icon, bool defaultYes) = 0;
+    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text, Icon icon,
+                          bool defaultYes) = 0;
 };
 
 // nullptr restores the real message boxes. The presenter is not owned. Returns the one it

@@ -13,7 +13,8 @@ public:
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { return Money(units); }
     static Money fromCents(qint64 cents) { return Money(cents * 100); }
-    // Parses "12.3456", "-0.5", "3"; more than 4 decimals are rounded half up. ok=false on bad text.
+    // Parses "12.3456", "-0.5", "3"; more than 4 decimals are rounded half up. ok=false on bad
+    // text.
     static Money fromString(const QString& text, bool* ok = nullptr);
     // Reads a database value: text or integer exactly, a double rounded to 4 places.
     static Money fromVariant(const QVariant& value);
@@ -31,8 +32,16 @@ public:
     Money operator+(Money o) const { return Money(units_ + o.units_); }
     Money operator-(Money o) const { return Money(units_ - o.units_); }
     Money operator*(qint64 quantity) const { return Money(units_ * quantity); }
-    Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    Money& operator+=(Money o)
+    {
+        units_ += o.units_;
+        return *this;
+    }
+    Money& operator-=(Money o)
+    {
+        units_ -= o.units_;
+        return *this;
+    }
     friend bool operator==(Money a, Money b) { return a.units_ == b.units_; }
     friend bool operator<(Money a, Money b) { return a.units_ < b.units_; }
 

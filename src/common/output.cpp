@@ -38,8 +38,7 @@ void setPrintToPdfDir(const QString& dir)
 {
     pdfDir = dir;
     pdfCounter = 0;
-    if (!dir.isEmpty())
-        QDir().mkpath(dir);
+    if (!dir.isEmpty()) QDir().mkpath(dir);
 }
 
 QString printToPdfDir()
@@ -54,10 +53,9 @@ constexpr double kSongtiAscent = 0.859;
 void drawBarcode(const Item& item, QPainter& painter, double dotsPerMm, double printerDotsPerMm)
 {
     const barcode::Symbol symbol = barcode::code128(item.text);
-    if (!symbol.valid())
-        return;
-    const double module =
-        barcode::moduleWidth(symbol.modulesWithQuietZones(), item.rect.width(), item.penMm, printerDotsPerMm);
+    if (!symbol.valid()) return;
+    const double module = barcode::moduleWidth(symbol.modulesWithQuietZones(), item.rect.width(),
+                                               item.penMm, printerDotsPerMm);
     double x0 = (item.rect.left() + barcode::kQuietZoneModules * module) * dotsPerMm;
     double y0 = item.rect.top() * dotsPerMm;
     double height = item.rect.height() * dotsPerMm;
@@ -85,39 +83,38 @@ void renderPage(const Page& page, QPainter& painter, double dotsPerMm, double pr
                       r.height() * dotsPerMm);
     };
     for (const Item& item : page.items) {
-        if (item.hidden)
-            continue;
+        if (item.hidden) continue;
         switch (item.kind) {
-        case Item::Text: {
-            QFont font = songti(item.style.pointSize);
-            font.setBold(item.style.bold);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            QRectF box = mm(item.rect);
-            if (item.style.align & Qt::AlignTop) {
-                // Fields placed by their top edge were laid out for 宋体, whose ascent is 0.859 em;
-                // a fallback font with a taller ascent would sit lower and run into what is below
-                // (the barcodes of a ticket). Put the baseline where 宋体's would be.
-                const double em = item.style.pointSize * dotsPerMm * 25.4 / 72;
-                const double shift = QFontMetricsF(font, painter.device()).ascent() - kSongtiAscent * em;
-                if (shift > 0)
-                    box.translate(0, -shift);
+            case Item::Text: {
+                QFont font = songti(item.style.pointSize);
+                font.setBold(item.style.bold);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                QRectF box = mm(item.rect);
+                if (item.style.align & Qt::AlignTop) {
+                    // Fields placed by their top edge were laid out for 宋体, whose ascent is 0.859
+                    // em; a fallback font with a taller ascent would sit lower and run into what is
+                    // below (the barcodes of a ticket). Put the baseline where 宋体's would be.
+                    const double em = item.style.pointSize * dotsPerMm * 25.4 / 72;
+                    const double shift =
+                        QFontMetricsF(font, painter.device()).ascent() - kSongtiAscent * em;
+                    if (shift > 0) box.translate(0, -shift);
+                }
+                painter.drawText(box, int(item.style.align) | Qt::TextSingleLine, item.text);
+                break;
             }
-            painter.drawText(box, int(item.style.align) | Qt::TextSingleLine, item.text);
-            break;
-        }
-        case Item::Line:
-            painter.setPen(QPen(Qt::black, item.penMm * dotsPerMm));
-            painter.drawLine(mm(item.rect).topLeft(), mm(item.rect).bottomRight());
-            break;
-        case Item::Box:
-            painter.setPen(QPen(Qt::black, item.penMm * dotsPerMm));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(mm(item.rect));
-            break;
-        case Item::Barcode:
-            drawBarcode(item, painter, dotsPerMm, printerDotsPerMm);
-            break;
+            case Item::Line:
+                painter.setPen(QPen(Qt::black, item.penMm * dotsPerMm));
+                painter.drawLine(mm(item.rect).topLeft(), mm(item.rect).bottomRight());
+                break;
+            case Item::Box:
+                painter.setPen(QPen(Qt::black, item.penMm * dotsPerMm));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(mm(item.rect));
+                break;
+            case Item::Barcode:
+                drawBarcode(item, painter, dotsPerMm, printerDotsPerMm);
+                break;
         }
     }
 }
@@ -128,8 +125,7 @@ void render(const Document& doc, QPainter& painter, QPagedPaintDevice& device, b
     // point sizes of fonts keep their meaning.
     const double dotsPerMm = device.logicalDpiX() / 25.4;
     for (int i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0)
-            device.newPage();
+        if (i > 0) device.newPage();
         renderPage(doc.pages[i], painter, dotsPerMm, dotsKnown ? dotsPerMm : 0);
     }
 }
@@ -143,8 +139,7 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     writer.setPageLayout(pageLayout(doc));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        if (error)
-            *error = QStringLiteral("无法写入文件 %1").arg(path);
+        if (error) *error = QStringLiteral("无法写入文件 %1").arg(path);
         return false;
     }
     render(doc, painter, writer, false);
@@ -155,8 +150,8 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
 bool print(const Document& doc, QWidget* parent)
 {
     if (!pdfDir.isEmpty()) {
-        const QString path =
-            QDir(pdfDir).filePath(QStringLiteral("print-%1.pdf").arg(++pdfCounter, 4, 10, QLatin1Char('0')));
+        const QString path = QDir(pdfDir).filePath(
+            QStringLiteral("print-%1.pdf").arg(++pdfCounter, 4, 10, QLatin1Char('0')));
         QString error;
         if (!writePdf(doc, path, &error)) {
             msg::error(error, QStringLiteral("错误"), parent);
@@ -165,8 +160,9 @@ bool print(const Document& doc, QWidget* parent)
         return true;
     }
     if (QPrinterInfo::defaultPrinter().isNull()) {
-        msg::warning(QStringLiteral("这台电脑没有设置默认打印机，无法打印。\n可以在预览中另存为 PDF。"),
-                     QStringLiteral("提示"), parent);
+        msg::warning(
+            QStringLiteral("这台电脑没有设置默认打印机，无法打印。\n可以在预览中另存为 PDF。"),
+            QStringLiteral("提示"), parent);
         return false;
     }
     QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
@@ -186,7 +182,8 @@ namespace {
 
 class PdfStream : public PageStream {
 public:
-    PdfStream(const QString& path, const QString& title, const QSizeF& paperMm) : writer_(path), path_(path)
+    PdfStream(const QString& path, const QString& title, const QSizeF& paperMm)
+        : writer_(path), path_(path)
     {
         writer_.setTitle(title);
         writer_.setCreator(QStringLiteral("Ventrel"));
@@ -202,8 +199,7 @@ public:
             error_ = QStringLiteral("无法写入文件 %1").arg(path_);
             return false;
         }
-        if (pages_ > 0)
-            writer_.newPage();
+        if (pages_ > 0) writer_.newPage();
         renderPage(page, painter_, dotsPerMm_, 0);
         ++pages_;
         return true;
@@ -250,12 +246,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PageStream> pdfStream(const QString& path, const QString& title, const QSizeF& paperMm)
+std::unique_ptr<PageStream> pdfStream(const QString& path, const QString& title,
+                                      const QSizeF& paperMm)
 {
     return std::make_unique<PdfStream>(path, title, paperMm);
 }
 
-std::unique_ptr<PageStream> printJobStream(const QString& title, const QSizeF& paperMm, QWidget* parent)
+std::unique_ptr<PageStream> printJobStream(const QString& title, const QSizeF& paperMm,
+                                           QWidget* parent)
 {
     return std::make_unique<PrintJobStream>(title, paperMm, parent);
 }
@@ -267,11 +265,10 @@ void preview(const Document& doc, QWidget* parent)
     printer.setPageLayout(pageLayout(doc));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("打印预览") : doc.title);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&doc](QPrinter* p) {
-                         QPainter painter(p);
-                         render(doc, painter, *p, true);
-                     });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
+        QPainter painter(p);
+        render(doc, painter, *p, true);
+    });
     if (auto* bar = dialog.findChild<QToolBar*>()) {
         QAction* save = bar->addAction(QStringLiteral("另存为PDF"));
         QObject::connect(save, &QAction::triggered, &dialog, [&doc, &dialog] {

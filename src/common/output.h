@@ -35,10 +35,12 @@ protected:
 };
 
 // All pages into one PDF file.
-std::unique_ptr<PageStream> pdfStream(const QString& path, const QString& title, const QSizeF& paperMm);
+std::unique_ptr<PageStream> pdfStream(const QString& path, const QString& title,
+                                      const QSizeF& paperMm);
 // Every page a print job of its own on the default printer, without a dialog (or a numbered PDF
 // of the print-to-PDF folder each).
-std::unique_ptr<PageStream> printJobStream(const QString& title, const QSizeF& paperMm, QWidget* parent = nullptr);
+std::unique_ptr<PageStream> printJobStream(const QString& title, const QSizeF& paperMm,
+                                           QWidget* parent = nullptr);
 
 // Writes the document as a PDF; fonts are embedded. Returns false with a message in *error.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);

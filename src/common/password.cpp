@@ -9,8 +9,7 @@ namespace {
 void ensureSodium()
 {
     static const bool ready = sodium_init() >= 0;
-    if (!ready)
-        throw std::runtime_error("libsodium 初始化失败");
+    if (!ready) throw std::runtime_error("libsodium 初始化失败");
 }
 
 }  // namespace
@@ -36,8 +35,7 @@ bool isPasswordHash(const QString& stored)
 
 bool verifyPassword(const QString& stored, const QString& typed)
 {
-    if (!isPasswordHash(stored))
-        return stored == typed;
+    if (!isPasswordHash(stored)) return stored == typed;
     ensureSodium();
     const QByteArray hash = stored.toLatin1();
     const QByteArray bytes = typed.toUtf8();

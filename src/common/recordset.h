@@ -51,9 +51,9 @@ public:
     bool isNew(int row) const;
     int findRow(const QString& field, const QVariant& value) const;  // -1 when none
 
-    int appendRow();                // a new row, written on applyUpdates()
-    void removeRow(int row);        // hidden now, deleted on applyUpdates()
-    void revertRow(int row);        // back to what was read; a new row disappears
+    int appendRow();          // a new row, written on applyUpdates()
+    void removeRow(int row);  // hidden now, deleted on applyUpdates()
+    void revertRow(int row);  // back to what was read; a new row disappears
     void revertAll();
     bool hasPendingChanges() const;
 

@@ -4,15 +4,15 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QFocusEvent>
 #include <QDoubleValidator>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QTableView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 QPushButton* addButton(QBoxLayout* layout, const QString& caption, QWidget* parent)
 {
@@ -36,8 +36,7 @@ QTableView* listGrid(QWidget* parent, QAbstractItemModel* model)
 QPushButton* findButton(const QList<QPushButton*>& buttons, const QString& caption)
 {
     for (QPushButton* b : buttons)
-        if (b->text() == caption)
-            return b;
+        if (b->text() == caption) return b;
     return nullptr;
 }
 

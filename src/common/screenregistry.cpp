@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QMdiSubWindow>
 #include <QHash>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace screens {
@@ -20,11 +20,9 @@ ScreenHost* currentHost = nullptr;
 
 void bringToFront(QWidget* w)
 {
-    if (currentHost && currentHost->raiseChild(w))
-        return;
+    if (currentHost && currentHost->raiseChild(w)) return;
     QWidget* window = w->window();
-    if (window->isMinimized())
-        window->showNormal();
+    if (window->isMinimized()) window->showNormal();
     window->show();
     window->raise();
     window->activateWindow();
@@ -49,19 +47,16 @@ void setHost(ScreenHost* host)
 
 QWidget* findForm(const QString& formName)
 {
-    if (formName.isEmpty())
-        return nullptr;
+    if (formName.isEmpty()) return nullptr;
     const auto widgets = QApplication::allWidgets();
     for (QWidget* w : widgets) {
-        if (w->objectName() != formName)
-            continue;
+        if (w->objectName() != formName) continue;
         // Only windows count: a top-level window or the content of an MDI frame. A window that
         // was closed and waits for deletion is hidden; a minimised one is not.
         auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         const bool open = frame ? !frame->isHidden() && (frame->isMinimized() || !w->isHidden())
                                 : w->isWindow() && !w->isHidden();
-        if (open)
-            return w;
+        if (open) return w;
     }
     return nullptr;
 }
@@ -74,11 +69,9 @@ QWidget* open(const QString& formClass, OpenMode mode)
         return existing;
     }
     const auto it = factories().constFind(formClass);
-    if (it == factories().constEnd())
-        return nullptr;
+    if (it == factories().constEnd()) return nullptr;
     QWidget* screen = (*it)();
-    if (!screen)
-        return nullptr;
+    if (!screen) return nullptr;
     screen->setObjectName(formName);
     showScreen(screen, mode);
     return mode == OpenMode::Modal ? nullptr : screen;
@@ -93,8 +86,7 @@ void showScreen(QWidget* screen, OpenMode mode)
     }
     // Windows and modal dialogs belong to the main window, so they stay in front of it.
     QWidget* owner = QApplication::activeWindow();
-    if (currentHost)
-        owner = currentHost->hostWindow();
+    if (currentHost) owner = currentHost->hostWindow();
     screen->setParent(owner, mode == OpenMode::Modal ? Qt::Dialog : Qt::Window);
     if (mode == OpenMode::Modal) {
         // Blocks until the screen closes, as a modal dialog does; the caller may then re-read.

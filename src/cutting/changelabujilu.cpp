@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tchangelabujilufrm::Tchangelabujilufrm(const QStringList& headings, const QList<int>& values, QWidget* parent)
+Tchangelabujilufrm::Tchangelabujilufrm(const QStringList& headings, const QList<int>& values,
+                                       QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("changelabujilufrm"));
@@ -21,8 +22,7 @@ Tchangelabujilufrm::Tchangelabujilufrm(const QStringList& headings, const QList<
         auto* box = new QLineEdit(this);
         numericBox(box, 0, 9999999);
         const int value = k < values.size() ? values[k] : -1;
-        if (value >= 0)
-            box->setText(QString::number(value));
+        if (value >= 0) box->setText(QString::number(value));
         box->installEventFilter(this);
         fields_ << box;
         addField(grid, k, headings[k], box, 2);
@@ -50,7 +50,8 @@ void Tchangelabujilufrm::btnokClick()
         bool ok = false;
         const int value = text.toInt(&ok);
         if (!ok || value < 0) {
-            msg::warning(QStringLiteral("你输入的不是一个有效的数字"), QStringLiteral("提示"), this);
+            msg::warning(QStringLiteral("你输入的不是一个有效的数字"), QStringLiteral("提示"),
+                         this);
             box->setFocus();
             return;
         }

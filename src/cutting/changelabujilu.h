@@ -13,7 +13,8 @@ class Tchangelabujilufrm : public QDialog {
 public:
     // headings: the size headings of the lay-record screen; values: the row's pieces per size
     // (-1 when the size holds nothing).
-    Tchangelabujilufrm(const QStringList& headings, const QList<int>& values, QWidget* parent = nullptr);
+    Tchangelabujilufrm(const QStringList& headings, const QList<int>& values,
+                       QWidget* parent = nullptr);
 
     QLineEdit* field(int k) const { return fields_[k]; }
     // The pieces typed, -1 for an empty field. Valid after 确定.

@@ -87,15 +87,18 @@ report::ListReport Tgongpiaoviewfrm::couponReport(const QString& makeid)
     r.landscape = true;
     r.marginMm = kMarginMm;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    r.columns = {{QStringLiteral("制单号"), 2},     {QStringLiteral("颜色"), 2},         {QStringLiteral("床次"), 1, right},
-                 {QStringLiteral("扎号"), 1, right}, {QStringLiteral("码数"), 1.5},       {QStringLiteral("数量"), 1, right},
+    r.columns = {{QStringLiteral("制单号"), 2},      {QStringLiteral("颜色"), 2},
+                 {QStringLiteral("床次"), 1, right}, {QStringLiteral("扎号"), 1, right},
+                 {QStringLiteral("码数"), 1.5},      {QStringLiteral("数量"), 1, right},
                  {QStringLiteral("工序"), 1, right}};
-    db::Query q(QStringLiteral("select * from printout where makeid=:a order by zhahao,sizename,workid,bed"));
+    db::Query q(QStringLiteral(
+        "select * from printout where makeid=:a order by zhahao,sizename,workid,bed"));
     q.bind(QStringLiteral(":a"), makeid).exec();
     while (q.next())
-        r.rows.append({q.text(QStringLiteral("makeid")), q.text(QStringLiteral("color")), q.text(QStringLiteral("bed")),
-                       q.text(QStringLiteral("zhahao")), q.text(QStringLiteral("sizename")),
-                       q.text(QStringLiteral("amount")), q.text(QStringLiteral("workid"))});
+        r.rows.append({q.text(QStringLiteral("makeid")), q.text(QStringLiteral("color")),
+                       q.text(QStringLiteral("bed")), q.text(QStringLiteral("zhahao")),
+                       q.text(QStringLiteral("sizename")), q.text(QStringLiteral("amount")),
+                       q.text(QStringLiteral("workid"))});
     return r;
 }
 

@@ -19,8 +19,7 @@ void coupon(report::Page* page, double top, int side, const procs::LaserLine& l)
 {
     const bool left = side == 0;
     const QString zhahao = left ? l.zhahao : l.zhahaob;
-    if (zhahao.isEmpty())
-        return;  // the last coupon of an odd count stands alone
+    if (zhahao.isEmpty()) return;  // the last coupon of an odd count stands alone
     const QString process = QString::number(l.workid);
     text(page, left ? 20.1 : 134.7, top + 4.0, process);
     text(page, left ? 90.0 : 201.9, top + 4.0, process);
@@ -31,7 +30,8 @@ void coupon(report::Page* page, double top, int side, const procs::LaserLine& l)
     text(page, left ? 79.6 : 193.7, top + 4.0, left ? l.amount : l.amountb);
     text(page, left ? 5.0 : 119.3, top + 6.6, left ? l.bak : l.bakb);
     text(page, left ? 36.0 : 151.6, top + 8.5, left ? l.color : l.colorb);
-    page->barcode(QRectF(left ? 54.0 : 166.7, top + 8.2, 40.2, 4.0), left ? l.barcodea : l.barcodeb, 0.254);
+    page->barcode(QRectF(left ? 54.0 : 166.7, top + 8.2, 40.2, 4.0), left ? l.barcodea : l.barcodeb,
+                  0.254);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ Tshanchuchuang::Tshanchuchuang(QWidget* parent) : QWidget(parent)
 
 void Tshanchuchuang::btndeleteClick()
 {
-    if (!msg::ask(QStringLiteral("是否真的要删除该床数据，删除后可能会影响到后面的数据"), QStringLiteral("询问"), this))
+    if (!msg::ask(QStringLiteral("是否真的要删除该床数据，删除后可能会影响到后面的数据"),
+                  QStringLiteral("询问"), this))
         return;
     const QString makeid = makeid_->text().trimmed();
     bool ok = false;
@@ -54,8 +55,9 @@ void Tshanchuchuang::btndeleteClick()
         return;
     }
     if (deleted == 0)
-        msg::info(QStringLiteral("没有找到制单号 %1 的第 %2 床，没有删除任何数据。").arg(makeid).arg(bed),
-                  QStringLiteral("提示信息"), this);
+        msg::info(
+            QStringLiteral("没有找到制单号 %1 的第 %2 床，没有删除任何数据。").arg(makeid).arg(bed),
+            QStringLiteral("提示信息"), this);
     else
         msg::info(QStringLiteral("删除成功"), QStringLiteral("提示信息"), this);
 }

@@ -37,7 +37,7 @@ struct Coupon {
 };
 
 struct Column {
-    std::optional<Coupon> stub;                            // none when the table is empty
+    std::optional<Coupon> stub;                           // none when the table is empty
     std::array<std::optional<Coupon>, kCouponRows> rows;  // none: a filler showing "0"
 };
 
@@ -49,7 +49,8 @@ struct TicketPage {
 
 enum class Mode {
     Lining,  // 里布: halves by bundle number, the segment follows the left column
-    Shell,   // 面布: coupons of a bundle alternate between the columns, the segment follows the right
+    Shell,   // 面布: coupons of a bundle alternate between the columns, the segment follows the
+             // right
 };
 
 // Pages one column needs: bundles × ⌈largest coupon count of a bundle / 4⌉.
@@ -62,7 +63,8 @@ class Assembler {
 public:
     // left and right in print order (order, lot, bundle, process). pageLimit: the run's page
     // count; the run also ends when both columns are used up.
-    Assembler(QList<Coupon> left, QList<Coupon> right, int pageLimit, Mode mode, SegmentLookup segments = {});
+    Assembler(QList<Coupon> left, QList<Coupon> right, int pageLimit, Mode mode,
+              SegmentLookup segments = {});
 
     // The next page, or false when the run is over.
     bool next(TicketPage* page);

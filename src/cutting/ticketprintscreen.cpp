@@ -36,8 +36,7 @@ const QString kNotNumbers = QStringLiteral("请输入数值类型");
 
 bool isEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
+    if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -66,7 +65,8 @@ bool twoNumbers(const QString& a, const QString& b, int* x, int* y)
 
 }  // namespace
 
-TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QWidget(parent), config_(config)
+TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent)
+    : QWidget(parent), config_(config)
 {
     setWindowTitle(config.caption);
     const bool bundles = config.kind == Kind::Bundles;
@@ -88,7 +88,8 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
     } else {
         orderBox_ = new QLineEdit(this);
         orderBox_->setMaxLength(50);
-        addField(fields, 0, continuous ? QStringLiteral("制 单号：") : QStringLiteral("制单号："), orderBox_, 3);
+        addField(fields, 0, continuous ? QStringLiteral("制 单号：") : QStringLiteral("制单号："),
+                 orderBox_, 3);
         if (continuous) {
             addField(fields, 1, QStringLiteral("起始床次："), from_, 3);
             addField(fields, 2, QStringLiteral("终止床次："), to_, 3);
@@ -117,13 +118,14 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
         segmentCheck_ = new QCheckBox(QStringLiteral("打印名称转换"), this);
         tools->addWidget(segmentCheck_);
     }
-    if (config.kind == Kind::Lot)
-        buttons_ << addButton(tools, QStringLiteral("连续打印"), this);
+    if (config.kind == Kind::Lot) buttons_ << addButton(tools, QStringLiteral("连续打印"), this);
     tools->addStretch();
     buttons_ << addButton(tools, QStringLiteral("关闭"), this);
 
-    grid_ = smallGrid(this, {QStringLiteral("制单号"), QStringLiteral("颜色"), QStringLiteral("床次"), QStringLiteral("扎号"),
-                             QStringLiteral("码数"), QStringLiteral("数量"), QStringLiteral("工序"), QStringLiteral("条形码")});
+    grid_ =
+        smallGrid(this, {QStringLiteral("制单号"), QStringLiteral("颜色"), QStringLiteral("床次"),
+                         QStringLiteral("扎号"), QStringLiteral("码数"), QStringLiteral("数量"),
+                         QStringLiteral("工序"), QStringLiteral("条形码")});
     progress_ = new QProgressBar(this);
     progress_->hide();
 
@@ -132,17 +134,21 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
         exclusionGroup_ = new QGroupBox(QStringLiteral("选择不打印工序"), this);
         exclusionFrom_ = new QLineEdit(exclusionGroup_);
         exclusionTo_ = new QLineEdit(exclusionGroup_);
-        exclusionGrid_ = smallGrid(exclusionGroup_, {QStringLiteral("从工序"), QStringLiteral("到")});
+        exclusionGrid_ =
+            smallGrid(exclusionGroup_, {QStringLiteral("从工序"), QStringLiteral("到")});
         auto* g = new QGridLayout(exclusionGroup_);
         addField(g, 0, QStringLiteral("从工序"), exclusionFrom_);
         addField(g, 1, QStringLiteral("到"), exclusionTo_);
         g->addWidget(exclusionGrid_, 1, 0, 1, 4);
         auto* b = new QHBoxLayout;
-        QPushButton* add = addButton(b, config.kind == Kind::Lot ? QStringLiteral("增加") : QStringLiteral("确定"), exclusionGroup_);
+        QPushButton* add =
+            addButton(b, config.kind == Kind::Lot ? QStringLiteral("增加") : QStringLiteral("确定"),
+                      exclusionGroup_);
         QPushButton* remove = addButton(b, QStringLiteral("删除"), exclusionGroup_);
         QPushButton* run = addButton(b, QStringLiteral("执行"), exclusionGroup_);
         g->addLayout(b, 2, 0, 1, 4);
-        connect(add, &QPushButton::clicked, this, [this] { addExclusion(exclusionFrom_->text(), exclusionTo_->text()); });
+        connect(add, &QPushButton::clicked, this,
+                [this] { addExclusion(exclusionFrom_->text(), exclusionTo_->text()); });
         connect(remove, &QPushButton::clicked, this, &TicketPrintScreen::removeExclusion);
         connect(run, &QPushButton::clicked, this, &TicketPrintScreen::runExclusions);
         exclusionGroup_->hide();
@@ -153,7 +159,8 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
         segmentTo_ = new QLineEdit(segmentGroup_);
         segmentName_ = new QLineEdit(segmentGroup_);
         segmentName_->setMaxLength(10);
-        segmentGrid_ = smallGrid(segmentGroup_, {QStringLiteral("从工序"), QStringLiteral("到"), QStringLiteral("名称")});
+        segmentGrid_ = smallGrid(segmentGroup_, {QStringLiteral("从工序"), QStringLiteral("到"),
+                                                 QStringLiteral("名称")});
         auto* s = new QGridLayout(segmentGroup_);
         addField(s, 0, QStringLiteral("从工序"), segmentFrom_, 3);
         addField(s, 1, QStringLiteral("到"), segmentTo_, 3);
@@ -164,8 +171,9 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
         QPushButton* del = addButton(sb, QStringLiteral("删除"), segmentGroup_);
         QPushButton* print = addButton(sb, QStringLiteral("打印"), segmentGroup_);
         s->addLayout(sb, 2, 0, 1, 6);
-        connect(ok, &QPushButton::clicked, this,
-                [this] { addSegment(segmentFrom_->text(), segmentTo_->text(), segmentName_->text()); });
+        connect(ok, &QPushButton::clicked, this, [this] {
+            addSegment(segmentFrom_->text(), segmentTo_->text(), segmentName_->text());
+        });
         connect(del, &QPushButton::clicked, this, &TicketPrintScreen::removeSegment);
         connect(print, &QPushButton::clicked, this, &TicketPrintScreen::segmentPrintClick);
         segmentGroup_->hide();
@@ -194,8 +202,7 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
         db::Query orders(QStringLiteral("SELECT DISTINCT makeid FROM printout ORDER BY makeid"));
         orders.exec();
         QStringList names;
-        while (orders.next())
-            names << orders.value(0).toString().trimmed();
+        while (orders.next()) names << orders.value(0).toString().trimmed();
         orderList_->addItems(names);
         orderList_->setCurrentIndex(-1);
         connect(orderList_, &QComboBox::currentTextChanged, this, &TicketPrintScreen::orderChanged);
@@ -208,21 +215,21 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
     }
     installEnterMovesFocus(this);
 
-    connect(button(config.printCaption), &QPushButton::clicked, this, &TicketPrintScreen::btnprintClick);
+    connect(button(config.printCaption), &QPushButton::clicked, this,
+            &TicketPrintScreen::btnprintClick);
     connect(button(QStringLiteral("另存为PDF")), &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("另存为PDF"),
                                                           windowTitle() + QStringLiteral(".pdf"),
                                                           QStringLiteral("PDF 文件 (*.pdf)"));
-        if (!path.isEmpty())
-            savePdf(path);
+        if (!path.isEmpty()) savePdf(path);
     });
     if (config.laserFlat != 0) {
-        const QStringList lasers{QStringLiteral("激光8in"), QStringLiteral("激光10in"), QStringLiteral("激光12in")};
+        const QStringList lasers{QStringLiteral("激光8in"), QStringLiteral("激光10in"),
+                                 QStringLiteral("激光12in")};
         for (int i = 0; i < lasers.size(); ++i)
             connect(button(lasers[i]), &QPushButton::clicked, this, [this, i] {
                 const report::Document doc = laserDocument(tickets::kLaserLengths[i]);
-                if (!doc.pages.isEmpty())
-                    report::preview(doc, this);
+                if (!doc.pages.isEmpty()) report::preview(doc, this);
             });
     }
     if (QPushButton* labels = button(QStringLiteral("扎号替换"))) {
@@ -253,14 +260,12 @@ TicketPrintScreen::TicketPrintScreen(const Config& config, QWidget* parent) : QW
 TicketPrintScreen::~TicketPrintScreen()
 {
     db::Connection& c = db::Connection::main();
-    if (!c.isOpen())
-        return;
+    if (!c.isOpen()) return;
     try {
-        procs::dropPrintTables(c, config_.kind == Kind::Continuous ? procs::continuousTables() : procs::ticketTables());
-        if (exclusionTable_)
-            procs::dropExclusionTable(c);
-        if (segmentTable_)
-            procs::dropSegmentTable(c);
+        procs::dropPrintTables(c, config_.kind == Kind::Continuous ? procs::continuousTables()
+                                                                   : procs::ticketTables());
+        if (exclusionTable_) procs::dropExclusionTable(c);
+        if (segmentTable_) procs::dropSegmentTable(c);
     } catch (const db::DbError&) {
         // The connection is going away; its temporary tables go with it.
     }
@@ -276,7 +281,8 @@ QString TicketPrintScreen::order() const
     return (orderList_ ? orderList_->currentText() : orderBox_->text()).trimmed();
 }
 
-void TicketPrintScreen::setPageStreamFactory(std::function<std::unique_ptr<report::PageStream>()> factory)
+void TicketPrintScreen::setPageStreamFactory(
+    std::function<std::unique_ptr<report::PageStream>()> factory)
 {
     streamFactory_ = std::move(factory);
 }
@@ -289,8 +295,7 @@ void TicketPrintScreen::showEvent(QShowEvent* event)
 
 bool TicketPrintScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!isEnter(event))
-        return QWidget::eventFilter(watched, event);
+    if (!isEnter(event)) return QWidget::eventFilter(watched, event);
     if (watched == orderList_ || watched == orderBox_)
         orderEnter();
     else if (watched == from_)
@@ -314,23 +319,24 @@ void TicketPrintScreen::orderChanged()
 void TicketPrintScreen::orderEnter()
 {
     switch (config_.kind) {
-    case Kind::Bundles:
-        from_->setFocus();
-        return;
-    case Kind::Lot:
-        if (!modeChosen()) {
-            msg::warning(QStringLiteral("请先选择打印方式"), kError, this);
+        case Kind::Bundles:
+            from_->setFocus();
             return;
-        }
-        break;
-    case Kind::Continuous:
-        break;
+        case Kind::Lot:
+            if (!modeChosen()) {
+                msg::warning(QStringLiteral("请先选择打印方式"), kError, this);
+                return;
+            }
+            break;
+        case Kind::Continuous:
+            break;
     }
     try {
         db::Query q(QStringLiteral("SELECT makeid FROM printout WHERE makeid=:a"));
         q.bind(QStringLiteral(":a"), order()).exec();
         if (!q.next()) {
-            msg::info(config_.kind == Kind::Lot ? QStringLiteral("此单号不存在请从新输入") : QStringLiteral("此制单号不存在"),
+            msg::info(config_.kind == Kind::Lot ? QStringLiteral("此单号不存在请从新输入")
+                                                : QStringLiteral("此制单号不存在"),
                       kInfo, this);
             orderBox_->setFocus();
             orderBox_->selectAll();
@@ -353,7 +359,9 @@ void TicketPrintScreen::toEnter()
     if (config_.kind == Kind::Lot) {
         try {
             db::Query q(QStringLiteral("SELECT bed FROM printout WHERE (bed=:a) AND (makeid=:b)"));
-            q.bind(QStringLiteral(":a"), to_->text().trimmed().toInt()).bind(QStringLiteral(":b"), order()).exec();
+            q.bind(QStringLiteral(":a"), to_->text().trimmed().toInt())
+                .bind(QStringLiteral(":b"), order())
+                .exec();
             if (!q.next()) {
                 msg::info(QStringLiteral("此床次不存在请从新输入"), kInfo, this);
                 to_->selectAll();
@@ -380,8 +388,9 @@ bool TicketPrintScreen::selection(int* from, int* to) const
 bool TicketPrintScreen::fill()
 {
     if (!modeChosen()) {
-        msg::warning(config_.kind == Kind::Lot ? QStringLiteral("请先选择打印方式") : QStringLiteral("请选择打印方式"), kError,
-                     this);
+        msg::warning(config_.kind == Kind::Lot ? QStringLiteral("请先选择打印方式")
+                                               : QStringLiteral("请选择打印方式"),
+                     kError, this);
         return false;
     }
     procs::TicketSelection s;
@@ -402,7 +411,8 @@ bool TicketPrintScreen::fill()
         else
             procs::fillShell(c, tables, s);
     } catch (const db::DbError& e) {
-        msg::error(config_.kind == Kind::Bundles ? QStringLiteral("确认已经选择正确的制单号？") : e.message(),
+        msg::error(config_.kind == Kind::Bundles ? QStringLiteral("确认已经选择正确的制单号？")
+                                                 : e.message(),
                    QStringLiteral("错误"), this);
         return false;
     }
@@ -415,25 +425,28 @@ void TicketPrintScreen::refreshPreview()
     grid_->setRowCount(0);
     int from = 0;
     int to = 0;
-    if (order().isEmpty() || !selection(&from, &to))
-        return;
-    const QString range = config_.kind == Kind::Bundles ? QStringLiteral("zhahao") : QStringLiteral("bed");
+    if (order().isEmpty() || !selection(&from, &to)) return;
+    const QString range =
+        config_.kind == Kind::Bundles ? QStringLiteral("zhahao") : QStringLiteral("bed");
     try {
-        db::Query q(QStringLiteral("SELECT makeid, color, bed, zhahao, sizename, amount, workid, barcode FROM printout "
-                                   "WHERE makeid=:m AND %1>=:a AND %1<=:b ORDER BY bed, zhahao, workid")
-                        .arg(range));
-        q.bind(QStringLiteral(":m"), order()).bind(QStringLiteral(":a"), from).bind(QStringLiteral(":b"), to).exec();
+        db::Query q(
+            QStringLiteral("SELECT makeid, color, bed, zhahao, sizename, amount, workid, barcode "
+                           "FROM printout "
+                           "WHERE makeid=:m AND %1>=:a AND %1<=:b ORDER BY bed, zhahao, workid")
+                .arg(range));
+        q.bind(QStringLiteral(":m"), order())
+            .bind(QStringLiteral(":a"), from)
+            .bind(QStringLiteral(":b"), to)
+            .exec();
         QList<QStringList> rows;
         while (q.next()) {
             QStringList row;
-            for (int i = 0; i < 8; ++i)
-                row << q.value(i).toString().trimmed();
+            for (int i = 0; i < 8; ++i) row << q.value(i).toString().trimmed();
             rows << row;
         }
         grid_->setRowCount(int(rows.size()));
         for (int r = 0; r < rows.size(); ++r)
-            for (int i = 0; i < 8; ++i)
-                grid_->setItem(r, i, new QTableWidgetItem(rows[r][i]));
+            for (int i = 0; i < 8; ++i) grid_->setItem(r, i, new QTableWidgetItem(rows[r][i]));
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
     }
@@ -491,11 +504,11 @@ bool TicketPrintScreen::runPrint(report::PageStream& out, bool segments, bool se
         msg::warning(QStringLiteral("没有打印的对象"), kError, this);
         return false;
     }
-    if (setFlag)
-        printing_ = true;  // stays set: a screen prints its selection once
+    if (setFlag) printing_ = true;  // stays set: a screen prints its selection once
     tickets::RunOptions options;
     options.layout = config_.layout;
-    options.mode = lining_->isChecked() || config_.kind == Kind::Continuous ? tickets::Mode::Lining : tickets::Mode::Shell;
+    options.mode = lining_->isChecked() || config_.kind == Kind::Continuous ? tickets::Mode::Lining
+                                                                            : tickets::Mode::Shell;
     options.segments = segments && config_.kind != Kind::Continuous;
     options.progress = [this](int page, int pages) {
         progress_->setMaximum(pages);
@@ -508,16 +521,18 @@ bool TicketPrintScreen::runPrint(report::PageStream& out, bool segments, bool se
     QString error;
     bool ok = true;
     try {
-        tickets::printRun(db::Connection::main(),
-                          config_.kind == Kind::Continuous ? procs::continuousTables() : procs::ticketTables(), out,
-                          options, &error);
+        tickets::printRun(
+            db::Connection::main(),
+            config_.kind == Kind::Continuous ? procs::continuousTables() : procs::ticketTables(),
+            out, options, &error);
     } catch (const db::DbError& e) {
         error = e.message();
     }
     QApplication::restoreOverrideCursor();
     progress_->hide();
     if (!error.isEmpty()) {
-        msg::error(QStringLiteral("打印没有完成，已经打印的页不会重打：\n") + error, QStringLiteral("错误"), this);
+        msg::error(QStringLiteral("打印没有完成，已经打印的页不会重打：\n") + error,
+                   QStringLiteral("错误"), this);
         ok = false;
     }
     return ok;
@@ -567,7 +582,9 @@ void TicketPrintScreen::btnexcludeClick()
             return;
         }
     }
-    reloadRanges(exclusionGrid_, QStringLiteral("SELECT duanone, duantwo FROM gongxuduan ORDER BY duanone, duantwo"));
+    reloadRanges(
+        exclusionGrid_,
+        QStringLiteral("SELECT duanone, duantwo FROM gongxuduan ORDER BY duanone, duantwo"));
     exclusionGroup_->show();
     exclusionFrom_->setFocus();
 }
@@ -594,13 +611,14 @@ bool TicketPrintScreen::addExclusion(const QString& from, const QString& to)
         return false;
     }
     try {
-        if (!exclusionTable_)
-            btnexcludeClick();
+        if (!exclusionTable_) btnexcludeClick();
         db::Query(QStringLiteral("INSERT INTO gongxuduan(duanone, duantwo) VALUES(:a, :b)"))
             .bind(QStringLiteral(":a"), a)
             .bind(QStringLiteral(":b"), b)
             .exec();
-        reloadRanges(exclusionGrid_, QStringLiteral("SELECT duanone, duantwo FROM gongxuduan ORDER BY duanone, duantwo"));
+        reloadRanges(
+            exclusionGrid_,
+            QStringLiteral("SELECT duanone, duantwo FROM gongxuduan ORDER BY duanone, duantwo"));
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
         return false;
@@ -612,15 +630,15 @@ bool TicketPrintScreen::addExclusion(const QString& from, const QString& to)
 
 void TicketPrintScreen::removeExclusion()
 {
-    removeCurrent(exclusionGrid_, QStringLiteral("gongxuduan"), {QStringLiteral("duanone"), QStringLiteral("duantwo")});
+    removeCurrent(exclusionGrid_, QStringLiteral("gongxuduan"),
+                  {QStringLiteral("duanone"), QStringLiteral("duantwo")});
 }
 
 void TicketPrintScreen::runExclusions()
 {
     db::Connection& c = db::Connection::main();
     try {
-        if (exclusionTable_)
-            procs::excludeProcesses(c, procs::ticketTables());
+        if (exclusionTable_) procs::excludeProcesses(c, procs::ticketTables());
         if (config_.exclusionTableOnDemand && exclusionTable_) {
             procs::dropExclusionTable(c);
             exclusionTable_ = false;
@@ -646,12 +664,15 @@ bool TicketPrintScreen::addSegment(const QString& from, const QString& to, const
         return false;
     }
     try {
-        db::Query(QStringLiteral("INSERT INTO gongxuming(duanone, duantwo, mingcheng) VALUES(:a, :b, :c)"))
+        db::Query(QStringLiteral(
+                      "INSERT INTO gongxuming(duanone, duantwo, mingcheng) VALUES(:a, :b, :c)"))
             .bind(QStringLiteral(":a"), a)
             .bind(QStringLiteral(":b"), b)
             .bind(QStringLiteral(":c"), name.trimmed())
             .exec();
-        reloadRanges(segmentGrid_, QStringLiteral("SELECT duanone, duantwo, mingcheng FROM gongxuming ORDER BY duanone"));
+        reloadRanges(
+            segmentGrid_,
+            QStringLiteral("SELECT duanone, duantwo, mingcheng FROM gongxuming ORDER BY duanone"));
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
         return false;
@@ -664,26 +685,31 @@ bool TicketPrintScreen::addSegment(const QString& from, const QString& to, const
 
 void TicketPrintScreen::removeSegment()
 {
-    removeCurrent(segmentGrid_, QStringLiteral("gongxuming"),
-                  {QStringLiteral("duanone"), QStringLiteral("duantwo"), QStringLiteral("mingcheng")});
+    removeCurrent(
+        segmentGrid_, QStringLiteral("gongxuming"),
+        {QStringLiteral("duanone"), QStringLiteral("duantwo"), QStringLiteral("mingcheng")});
 }
 
-void TicketPrintScreen::removeCurrent(QTableWidget* grid, const QString& table, const QStringList& columns)
+void TicketPrintScreen::removeCurrent(QTableWidget* grid, const QString& table,
+                                      const QStringList& columns)
 {
     const int r = grid->currentRow();
-    if (r < 0)
-        return;
+    if (r < 0) return;
     QStringList match;
     for (int i = 0; i < columns.size(); ++i)
         match << QStringLiteral("%1=:v%2").arg(columns[i]).arg(i);
     try {
-        db::Query remove(QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, match.join(QStringLiteral(" AND "))));
+        db::Query remove(QStringLiteral("DELETE FROM %1 WHERE %2")
+                             .arg(table, match.join(QStringLiteral(" AND "))));
         for (int i = 0; i < columns.size(); ++i) {
             const QString text = grid->item(r, i)->text();
-            remove.bind(QStringLiteral(":v%1").arg(i), columns[i] == QLatin1String("mingcheng") ? QVariant(text) : QVariant(text.toInt()));
+            remove.bind(QStringLiteral(":v%1").arg(i), columns[i] == QLatin1String("mingcheng")
+                                                           ? QVariant(text)
+                                                           : QVariant(text.toInt()));
         }
         remove.exec();
-        reloadRanges(grid, QStringLiteral("SELECT %1 FROM %2 ORDER BY duanone, duantwo").arg(columns.join(QStringLiteral(", ")), table));
+        reloadRanges(grid, QStringLiteral("SELECT %1 FROM %2 ORDER BY duanone, duantwo")
+                               .arg(columns.join(QStringLiteral(", ")), table));
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
     }

@@ -38,7 +38,7 @@ public:
         tickets::Layout layout = tickets::Layout::Plain;
         QString caption;
         QString printCaption = QStringLiteral("打印");
-        int laserFlat = 0;                  // 1: laser sheets of the lot, 2: of the bundle range; 0: none
+        int laserFlat = 0;  // 1: laser sheets of the lot, 2: of the bundle range; 0: none
         bool exclusionTableOnDemand = false;  // created by 不打印工序, dropped by 执行
     };
 

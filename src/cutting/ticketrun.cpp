@@ -9,10 +9,12 @@ namespace tickets {
 
 QList<Coupon> readPrintTable(db::Connection& c, const QString& table)
 {
-    db::Query q(QStringLiteral("SELECT makeid, bed, zhahao, barcode, sizename, amount, color, workid, chbed FROM %1 "
-                               "ORDER BY makeid, bed, zhahao, workid")
-                    .arg(table),
-                c);
+    db::Query q(
+        QStringLiteral(
+            "SELECT makeid, bed, zhahao, barcode, sizename, amount, color, workid, chbed FROM %1 "
+            "ORDER BY makeid, bed, zhahao, workid")
+            .arg(table),
+        c);
     q.exec();
     QList<Coupon> rows;
     while (q.next()) {
@@ -31,8 +33,8 @@ QList<Coupon> readPrintTable(db::Connection& c, const QString& table)
     return rows;
 }
 
-int printRun(db::Connection& c, const procs::PrintTables& tables, report::PageStream& out, const RunOptions& options,
-             QString* error)
+int printRun(db::Connection& c, const procs::PrintTables& tables, report::PageStream& out,
+             const RunOptions& options, QString* error)
 {
     const procs::PrintCounts counts = procs::SP_countprint(c, tables);
     const int pages = qMax(pagesFor(counts.wL, counts.Wlt), pagesFor(counts.wB, counts.wbt));
@@ -41,25 +43,21 @@ int printRun(db::Connection& c, const procs::PrintTables& tables, report::PageSt
         auto known = std::make_shared<QHash<int, QString>>();
         segments = [&c, known](int workid) {
             auto it = known->constFind(workid);
-            if (it == known->constEnd())
-                it = known->insert(workid, procs::segmentName(c, workid));
+            if (it == known->constEnd()) it = known->insert(workid, procs::segmentName(c, workid));
             return *it;
         };
     }
-    Assembler assembler(readPrintTable(c, tables.left), readPrintTable(c, tables.right), pages, options.mode,
-                        segments);
+    Assembler assembler(readPrintTable(c, tables.left), readPrintTable(c, tables.right), pages,
+                        options.mode, segments);
     TicketPage page;
     while (assembler.next(&page)) {
         if (!out.add(drawPage(page, options.layout))) {
-            if (error)
-                *error = out.error();
+            if (error) *error = out.error();
             return assembler.pagesDone() - 1;
         }
-        if (options.progress)
-            options.progress(assembler.pagesDone(), pages);
+        if (options.progress) options.progress(assembler.pagesDone(), pages);
     }
-    if (!out.finish() && error)
-        *error = out.error();
+    if (!out.finish() && error) *error = out.error();
     return assembler.pagesDone();
 }
 

@@ -30,7 +30,7 @@ struct RunOptions {
 // Returns the number of pages written. Throws db::DbError on a database failure; a stream that
 // fails stops the run and its error is put into *error (then the return value is the pages
 // written before).
-int printRun(db::Connection& c, const procs::PrintTables& tables, report::PageStream& out, const RunOptions& options,
-             QString* error = nullptr);
+int printRun(db::Connection& c, const procs::PrintTables& tables, report::PageStream& out,
+             const RunOptions& options, QString* error = nullptr);
 
 }  // namespace tickets

@@ -22,8 +22,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 
@@ -35,8 +35,7 @@ constexpr int kAmountColumn = Tchafrm::kMaxSizes + 1;
 
 bool isEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
+    if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -65,8 +64,7 @@ QTableWidgetItem* cell(const QString& text, bool number)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (number)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
 
@@ -86,10 +84,12 @@ Tchafrm::Tchafrm(QWidget* parent) : QWidget(parent), owner_(procs::newLayRecordO
     setWindowTitle(QStringLiteral("录入拉布记录"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {"床次查询", "删除", "修改", "保存", "生成工票", "色码统计", "删除床次", "关闭"})
+    for (const char* caption :
+         {"床次查询", "删除", "修改", "保存", "生成工票", "色码统计", "删除床次", "关闭"})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
-    button(QStringLiteral("保存"))->setEnabled(false);  // every colour line is saved as it is entered
+    button(QStringLiteral("保存"))
+        ->setEnabled(false);  // every colour line is saved as it is entered
     button(QStringLiteral("床次查询"))->setEnabled(screens::isRegistered(kAnalysis));
     button(QStringLiteral("色码统计"))->setEnabled(screens::isRegistered(kStatistics));
 
@@ -151,8 +151,7 @@ Tchafrm::Tchafrm(QWidget* parent) : QWidget(parent), owner_(procs::newLayRecordO
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(22);
     QStringList captions{QStringLiteral("颜色")};
-    for (int k = 0; k < kMaxSizes; ++k)
-        captions << QString();
+    for (int k = 0; k < kMaxSizes; ++k) captions << QString();
     captions << QStringLiteral("小计");
     grid_->setHorizontalHeaderLabels(captions);
 
@@ -179,19 +178,15 @@ Tchafrm::Tchafrm(QWidget* parent) : QWidget(parent), owner_(procs::newLayRecordO
 
     // Entry order: header, size names, 生成表, colour, counts, then the factors.
     QWidget* order[] = {makeid_, bed_, total_, sizes_, inputMethod_};
-    for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    for (int i = 0; i + 1 < int(std::size(order)); ++i) setTabOrder(order[i], order[i + 1]);
     setTabOrder(inputMethod_, sizeName_[0]);
-    for (int k = 0; k + 1 < kMaxSizes; ++k)
-        setTabOrder(sizeName_[k], sizeName_[k + 1]);
+    for (int k = 0; k + 1 < kMaxSizes; ++k) setTabOrder(sizeName_[k], sizeName_[k + 1]);
     setTabOrder(sizeName_[kMaxSizes - 1], build);
     setTabOrder(build, color_);
     setTabOrder(color_, count_[0]);
-    for (int k = 0; k + 1 < kMaxSizes; ++k)
-        setTabOrder(count_[k], count_[k + 1]);
+    for (int k = 0; k + 1 < kMaxSizes; ++k) setTabOrder(count_[k], count_[k + 1]);
     setTabOrder(count_[kMaxSizes - 1], factor_[0]);
-    for (int k = 0; k + 1 < kMaxSizes; ++k)
-        setTabOrder(factor_[k], factor_[k + 1]);
+    for (int k = 0; k + 1 < kMaxSizes; ++k) setTabOrder(factor_[k], factor_[k + 1]);
 
     // Enter handled by the screen itself: sizes → input method, input method → size names,
     // colour → first count, counts copy on and the last appends the line.
@@ -206,27 +201,31 @@ Tchafrm::Tchafrm(QWidget* parent) : QWidget(parent), owner_(procs::newLayRecordO
     installEnterMovesFocus(this);
 
     QPushButton* closeButton = button(QStringLiteral("关闭"));
-    onLeave(makeid_, [this] { acceptOrder(); }, closeButton);
-    onLeave(bed_, [this] { acceptLot(); }, closeButton);
-    onLeave(total_, [this] { acceptTotal(); }, closeButton);
+    onLeave(
+        makeid_, [this] { acceptOrder(); }, closeButton);
+    onLeave(
+        bed_, [this] { acceptLot(); }, closeButton);
+    onLeave(
+        total_, [this] { acceptTotal(); }, closeButton);
     for (int k = 0; k < kMaxSizes; ++k) {
-        onLeave(sizeName_[k], [this, k] { sizeNameLeft(k); }, closeButton);
+        onLeave(
+            sizeName_[k], [this, k] { sizeNameLeft(k); }, closeButton);
         connect(sizeName_[k], &QLineEdit::textChanged, this, [this, k](const QString& text) {
             countHeading_[k]->setText(text.isEmpty() ? QString() : text + QStringLiteral("码"));
         });
     }
     connect(sizes_, &QLineEdit::textChanged, this, &Tchafrm::sizesChanged);
-    connect(inputMethod_, &QComboBox::activated, this, [this] {
-        color_->setAttribute(Qt::WA_InputMethodEnabled, true);
-    });
+    connect(inputMethod_, &QComboBox::activated, this,
+            [this] { color_->setAttribute(Qt::WA_InputMethodEnabled, true); });
     connect(build, &QPushButton::clicked, this, &Tchafrm::btnbuildClick);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (Tchangelabujilufrm* dialog = editRow(row))
-            dialog->open();
+        if (Tchangelabujilufrm* dialog = editRow(row)) dialog->open();
     });
-    connect(button(QStringLiteral("床次查询")), &QPushButton::clicked, this, [this] { openAnalysis(true); });
+    connect(button(QStringLiteral("床次查询")), &QPushButton::clicked, this,
+            [this] { openAnalysis(true); });
     connect(button(QStringLiteral("删除")), &QPushButton::clicked, this, &Tchafrm::btndeleteClick);
-    connect(button(QStringLiteral("生成工票")), &QPushButton::clicked, this, &Tchafrm::btngenerateClick);
+    connect(button(QStringLiteral("生成工票")), &QPushButton::clicked, this,
+            &Tchafrm::btngenerateClick);
     connect(button(QStringLiteral("色码统计")), &QPushButton::clicked, this,
             [] { screens::open(kStatistics, OpenMode::Modal); });
     connect(button(QStringLiteral("删除床次")), &QPushButton::clicked, this,
@@ -236,10 +235,10 @@ Tchafrm::Tchafrm(QWidget* parent) : QWidget(parent), owner_(procs::newLayRecordO
         bool ok = false;
         const int pieces = QInputDialog::getInt(
             this, QStringLiteral("分扎设置"),
-            QStringLiteral("每扎最多件数（0：每个颜色行的每个码一扎）。\n对所有工作站以后生成的床次有效。"),
+            QStringLiteral(
+                "每扎最多件数（0：每个颜色行的每个码一扎）。\n对所有工作站以后生成的床次有效。"),
             procs::maxBundleSize(db::Connection::main()), 0, 99999, 1, &ok);
-        if (ok)
-            setBundleSize(pieces);
+        if (ok) setBundleSize(pieces);
     });
 
     sizesChanged();
@@ -290,16 +289,16 @@ void Tchafrm::showStart()
 void Tchafrm::acceptOrder()
 {
     const QString makeid = makeid_->text().trimmed();
-    if (makeid.isEmpty() || orderAccepted_ || closing_)
-        return;
+    if (makeid.isEmpty() || orderAccepted_ || closing_) return;
     try {
         if (makeid.size() > procs::kMaxOrderNumberForCutting) {
             // Bundles and coupons carry at most 7 characters of the order number; a longer one
             // would be cut and name another order.
-            msg::warning(QStringLiteral("制单号“%1”超过 %2 个字符，不能录入拉布记录。请选择另一制单号。")
-                             .arg(makeid)
-                             .arg(procs::kMaxOrderNumberForCutting),
-                         QStringLiteral("提示"), this);
+            msg::warning(
+                QStringLiteral("制单号“%1”超过 %2 个字符，不能录入拉布记录。请选择另一制单号。")
+                    .arg(makeid)
+                    .arg(procs::kMaxOrderNumberForCutting),
+                QStringLiteral("提示"), this);
             makeid_->clear();
             QTimer::singleShot(0, makeid_, [box = makeid_] { box->setFocus(); });
             return;
@@ -333,17 +332,20 @@ void Tchafrm::acceptOrder()
 void Tchafrm::acceptLot()
 {
     const QString text = bed_->text().trimmed();
-    if (text.isEmpty() || bed_->isReadOnly() || closing_)
-        return;
+    if (text.isEmpty() || bed_->isReadOnly() || closing_) return;
     try {
         bool taken = false;
         for (const char* table : {"printout", "printmakeid"}) {
-            db::Query q(QStringLiteral("SELECT makeid FROM %1 WHERE (makeid=:m1)AND(bed=:a)").arg(QLatin1String(table)));
-            q.bind(QStringLiteral(":m1"), makeid_->text().trimmed()).bind(QStringLiteral(":a"), text.toInt()).exec();
+            db::Query q(QStringLiteral("SELECT makeid FROM %1 WHERE (makeid=:m1)AND(bed=:a)")
+                            .arg(QLatin1String(table)));
+            q.bind(QStringLiteral(":m1"), makeid_->text().trimmed())
+                .bind(QStringLiteral(":a"), text.toInt())
+                .exec();
             taken = taken || q.next();
         }
         if (taken) {
-            msg::info(QStringLiteral("此制单号的床次已经录入，不能重复操作"), QStringLiteral("信息提示"), this);
+            msg::info(QStringLiteral("此制单号的床次已经录入，不能重复操作"),
+                      QStringLiteral("信息提示"), this);
             bed_->clear();
             QTimer::singleShot(0, bed_, [box = bed_] { box->setFocus(); });
         }
@@ -355,26 +357,25 @@ void Tchafrm::acceptLot()
 void Tchafrm::acceptTotal()
 {
     int lot = 0;
-    if (closing_ || !wholeNumber(total_, &lot))
-        return;
+    if (closing_ || !wholeNumber(total_, &lot)) return;
     const QString makeid = makeid_->text().trimmed();
     try {
-        db::Query cut(QStringLiteral("SELECT makeid, sum(amount) AS zmount FROM printmakeid WHERE makeid=:a GROUP BY makeid"));
+        db::Query cut(
+            QStringLiteral("SELECT makeid, sum(amount) AS zmount FROM printmakeid WHERE makeid=:a "
+                           "GROUP BY makeid"));
         cut.bind(QStringLiteral(":a"), makeid).exec();
         const qint64 already = cut.next() ? cut.value(1).toLongLong() : 0;
         const qint64 total = already + lot;
         db::Query order(QStringLiteral("SELECT makeidtotal FROM zhdan WHERE makeid=:a"));
         order.bind(QStringLiteral(":a"), makeid).exec();
-        if (!order.next() || order.value(0).isNull())
-            return;
+        if (!order.next() || order.value(0).isNull()) return;
         const qint64 ordered = order.value(0).toLongLong();
-        if (ordered >= total)
-            return;
-        const QString question = QStringLiteral("你已录入的数量") + QString::number(total) +
-                                 QStringLiteral("已经超过了你要裁的制单数量") + QString::number(ordered) +
-                                 QStringLiteral("请查看裁床分析表,是否继续，选择\"no\"进入裁床分析表");
-        if (!msg::ask(question, QStringLiteral("询问"), this))
-            openAnalysis(false);
+        if (ordered >= total) return;
+        const QString question =
+            QStringLiteral("你已录入的数量") + QString::number(total) +
+            QStringLiteral("已经超过了你要裁的制单数量") + QString::number(ordered) +
+            QStringLiteral("请查看裁床分析表,是否继续，选择\"no\"进入裁床分析表");
+        if (!msg::ask(question, QStringLiteral("询问"), this)) openAnalysis(false);
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
     }
@@ -386,14 +387,12 @@ void Tchafrm::openAnalysis(bool closeThis)
     // The analysis screen shows one order's lots when it offers showOrder(QString).
     if (analysis && orderAccepted_)
         QMetaObject::invokeMethod(analysis, "showOrder", Q_ARG(QString, makeid_->text().trimmed()));
-    if (closeThis)
-        close();
+    if (closeThis) close();
 }
 
 void Tchafrm::sizesChanged()
 {
-    if (built_)
-        return;
+    if (built_) return;
     const QString text = sizes_->text().trimmed();
     int n = 0;
     if (!text.isEmpty()) {
@@ -424,8 +423,7 @@ void Tchafrm::inputMethodEnter()
 
 void Tchafrm::sizeNameLeft(int k)
 {
-    if (closing_ || built_ || k >= sizeCount() || !sizeName_[k]->text().trimmed().isEmpty())
-        return;
+    if (closing_ || built_ || k >= sizeCount() || !sizeName_[k]->text().trimmed().isEmpty()) return;
     msg::info(QStringLiteral("请输入尺码"), QStringLiteral("提示信息"), this);
     QTimer::singleShot(0, sizeName_[k], [box = sizeName_[k]] { box->setFocus(); });
 }
@@ -450,7 +448,8 @@ void Tchafrm::btnbuildClick()
         }
     const QColor menu = palette().color(QPalette::Button);
     for (int k = 0; k < kMaxSizes; ++k) {
-        grid_->setHorizontalHeaderItem(k + 1, new QTableWidgetItem(k < n ? sizeName_[k]->text().trimmed() : QString()));
+        grid_->setHorizontalHeaderItem(
+            k + 1, new QTableWidgetItem(k < n ? sizeName_[k]->text().trimmed() : QString()));
         grid_->setColumnHidden(k + 1, k >= n);
         lockBox(sizeName_[k], menu);
     }
@@ -463,8 +462,7 @@ void Tchafrm::btnbuildClick()
 
 void Tchafrm::colorEnter()
 {
-    if (sizeCount() > 0)
-        count_[0]->setFocus(Qt::TabFocusReason);
+    if (sizeCount() > 0) count_[0]->setFocus(Qt::TabFocusReason);
 }
 
 void Tchafrm::countEnter(int k)
@@ -523,8 +521,9 @@ void Tchafrm::appendLine()
         return;
     }
     try {
-        line.id = procs::addLayRecord(db::Connection::main(), makeid_->text().trimmed(), bed_->text().trimmed().toInt(),
-                                      {line.color, line.sizes}, owner_);
+        line.id =
+            procs::addLayRecord(db::Connection::main(), makeid_->text().trimmed(),
+                                bed_->text().trimmed().toInt(), {line.color, line.sizes}, owner_);
     } catch (const db::DbError& e) {
         if (e.message() == procs::kOrderBeingEntered) {
             // Another workstation took the order between our check and this line.
@@ -532,7 +531,8 @@ void Tchafrm::appendLine()
             closing_ = true;
             QTimer::singleShot(0, this, &QWidget::close);
         } else {
-            msg::error(QStringLiteral("拉布记录没有保存：\n") + e.message(), QStringLiteral("错误"), this);
+            msg::error(QStringLiteral("拉布记录没有保存：\n") + e.message(), QStringLiteral("错误"),
+                       this);
         }
         return;
     }
@@ -543,8 +543,7 @@ void Tchafrm::appendLine()
     int lot = 0;
     if (wholeNumber(total_, &lot) && lot < enteredPieces_)
         msg::warning(QStringLiteral("你输入记录的超出件数"), QStringLiteral("提示"), this);
-    for (QLineEdit* box : count_)
-        box->clear();
+    for (QLineEdit* box : count_) box->clear();
     color_->setFocus();
     color_->selectAll();
 }
@@ -571,8 +570,7 @@ void Tchafrm::refreshGrid()
         for (int k = 0; k < kMaxSizes; ++k) {
             const int v = line.sizes.value(k, -1);
             grid_->setItem(r, k + 1, cell(v >= 0 ? QString::number(v) : QString(), true));
-            if (v > 0)
-                sums[k] += v;
+            if (v > 0) sums[k] += v;
         }
         grid_->setItem(r, kAmountColumn, cell(QString::number(line.amount), true));
         sums[kMaxSizes] += line.amount;
@@ -593,15 +591,13 @@ void Tchafrm::refreshGrid()
     amount->setFlags(Qt::ItemIsEnabled);
     grid_->setItem(footer, kAmountColumn, amount);
     if (!built_)
-        for (int k = 0; k < kMaxSizes; ++k)
-            grid_->setColumnHidden(k + 1, true);
+        for (int k = 0; k < kMaxSizes; ++k) grid_->setColumnHidden(k + 1, true);
 }
 
 void Tchafrm::btndeleteClick()
 {
     const int row = grid_->currentRow();
-    if (lines_.isEmpty() || row < 0 || row >= lines_.size())
-        return;
+    if (lines_.isEmpty() || row < 0 || row >= lines_.size()) return;
     try {
         db::Query q(QStringLiteral("DELETE FROM work WHERE id=:id"));
         q.bind(QStringLiteral(":id"), lines_[row].id).exec();
@@ -611,15 +607,13 @@ void Tchafrm::btndeleteClick()
     }
     lines_.removeAt(row);
     refreshGrid();
-    if (!lines_.isEmpty())
-        grid_->setCurrentCell(qMin(row, int(lines_.size()) - 1), kColourColumn);
+    if (!lines_.isEmpty()) grid_->setCurrentCell(qMin(row, int(lines_.size()) - 1), kColourColumn);
     refreshEntered();
 }
 
 Tchangelabujilufrm* Tchafrm::editRow(int row)
 {
-    if (row < 0 || row >= lines_.size())
-        return nullptr;  // the footer or an empty grid
+    if (row < 0 || row >= lines_.size()) return nullptr;  // the footer or an empty grid
     const int n = sizeCount();
     QStringList headings;
     QList<int> values;
@@ -632,8 +626,7 @@ Tchangelabujilufrm* Tchafrm::editRow(int row)
     const int id = lines_[row].id;
     connect(dialog, &QDialog::accepted, this, [this, dialog, id] {
         for (int r = 0; r < lines_.size(); ++r)
-            if (lines_[r].id == id)
-                updateLine(r, dialog->values());
+            if (lines_[r].id == id) updateLine(r, dialog->values());
     });
     return dialog;
 }
@@ -645,18 +638,20 @@ void Tchafrm::updateLine(int row, const QList<int>& sizes)
     for (int k = 0; k < kMaxSizes; ++k) {
         const int v = sizes.value(k, -1);
         changed.sizes[k] = v;
-        if (v > 0)
-            changed.amount += v;
+        if (v > 0) changed.amount += v;
     }
     try {
-        db::Query q(QStringLiteral("UPDATE work SET s1=:s1, s2=:s2, s3=:s3, s4=:s4, s5=:s5, s6=:s6, s7=:s7, s8=:s8, "
-                                   "amount=:a WHERE id=:id"));
+        db::Query q(QStringLiteral(
+            "UPDATE work SET s1=:s1, s2=:s2, s3=:s3, s4=:s4, s5=:s5, s6=:s6, s7=:s7, s8=:s8, "
+            "amount=:a WHERE id=:id"));
         for (int k = 0; k < kMaxSizes; ++k)
-            q.bind(QStringLiteral(":s%1").arg(k + 1),
-                   changed.sizes[k] >= 0 ? QVariant(changed.sizes[k]) : QVariant(QMetaType::fromType<int>()));
+            q.bind(QStringLiteral(":s%1").arg(k + 1), changed.sizes[k] >= 0
+                                                          ? QVariant(changed.sizes[k])
+                                                          : QVariant(QMetaType::fromType<int>()));
         q.bind(QStringLiteral(":a"), changed.amount).bind(QStringLiteral(":id"), changed.id).exec();
         if (q.rowsAffected() == 0) {
-            msg::warning(QStringLiteral("这条拉布记录已经不存在（可能已被删除床次删除）。"), QStringLiteral("提示"), this);
+            msg::warning(QStringLiteral("这条拉布记录已经不存在（可能已被删除床次删除）。"),
+                         QStringLiteral("提示"), this);
             lines_.removeAt(row);
             refreshGrid();
             refreshEntered();
@@ -685,10 +680,10 @@ void Tchafrm::btngenerateClick()
         return;
     }
     QStringList names;
-    for (int k = 0; k < n; ++k)
-        names << sizeName_[k]->text().trimmed();
+    for (int k = 0; k < n; ++k) names << sizeName_[k]->text().trimmed();
     try {
-        procs::generateLot(db::Connection::main(), makeid_->text().trimmed(), names, bed_->text().trimmed().toInt());
+        procs::generateLot(db::Connection::main(), makeid_->text().trimmed(), names,
+                           bed_->text().trimmed().toInt());
     } catch (const db::DbError& e) {
         const QString failed = QStringLiteral("没有数据不能生成工票");
         msg::error(e.message() == failed ? failed : failed + QStringLiteral("\n\n") + e.message(),
@@ -704,8 +699,7 @@ void Tchafrm::btngenerateClick()
 void Tchafrm::clearAll()
 {
     closing_ = true;  // no leave checks while the fields empty
-    for (QLineEdit* box : {makeid_, bed_, total_, sizes_, color_})
-        box->clear();
+    for (QLineEdit* box : {makeid_, bed_, total_, sizes_, color_}) box->clear();
     for (int k = 0; k < kMaxSizes; ++k) {
         sizeName_[k]->clear();
         count_[k]->clear();
@@ -732,9 +726,10 @@ void Tchafrm::refreshBundleRule()
     } catch (const db::DbError&) {
         // shown as the default rule
     }
-    bundleRule_->setText(largest > 0
-                             ? QStringLiteral("分扎：每扎最多 %1 件，超过的颜色行按 %1 件一扎分开").arg(largest)
-                             : QStringLiteral("分扎：每个颜色行的每个码一扎"));
+    bundleRule_->setText(
+        largest > 0
+            ? QStringLiteral("分扎：每扎最多 %1 件，超过的颜色行按 %1 件一扎分开").arg(largest)
+            : QStringLiteral("分扎：每个颜色行的每个码一扎"));
 }
 
 void Tchafrm::closeEvent(QCloseEvent* event)
@@ -745,11 +740,16 @@ void Tchafrm::closeEvent(QCloseEvent* event)
     const QString bed = bed_->text().trimmed();
     if (!generated_ && !makeid.isEmpty() && !bed.isEmpty()) {
         try {
-            db::Query q(QStringLiteral("DELETE FROM work WHERE makeid=:m1 AND bed=:b AND sysid=:o"));
-            q.bind(QStringLiteral(":m1"), makeid).bind(QStringLiteral(":b"), bed.toInt()).bind(QStringLiteral(":o"), owner_).exec();
+            db::Query q(
+                QStringLiteral("DELETE FROM work WHERE makeid=:m1 AND bed=:b AND sysid=:o"));
+            q.bind(QStringLiteral(":m1"), makeid)
+                .bind(QStringLiteral(":b"), bed.toInt())
+                .bind(QStringLiteral(":o"), owner_)
+                .exec();
         } catch (const db::DbError& e) {
-            msg::error(QStringLiteral("未完成的拉布记录没有删除，请用“删除床次”删除：\n") + e.message(),
-                       QStringLiteral("错误"), this);
+            msg::error(
+                QStringLiteral("未完成的拉布记录没有删除，请用“删除床次”删除：\n") + e.message(),
+                QStringLiteral("错误"), this);
         }
     }
     event->accept();
@@ -757,8 +757,7 @@ void Tchafrm::closeEvent(QCloseEvent* event)
 
 bool Tchafrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!isEnter(event))
-        return QWidget::eventFilter(watched, event);
+    if (!isEnter(event)) return QWidget::eventFilter(watched, event);
     if (watched == sizes_)
         inputMethod_->setFocus(Qt::TabFocusReason);
     else if (watched == inputMethod_)
@@ -767,7 +766,6 @@ bool Tchafrm::eventFilter(QObject* watched, QEvent* event)
         colorEnter();
     else
         for (int k = 0; k < kMaxSizes; ++k)
-            if (watched == count_[k])
-                countEnter(k);
+            if (watched == count_[k]) countEnter(k);
     return true;
 }

@@ -43,16 +43,16 @@ public:
     bool tableBuilt() const { return built_; }
 
     // The steps of the flow, as the controls trigger them.
-    void acceptOrder();   // leaving 制单号
-    void acceptLot();     // leaving 床次
-    void acceptTotal();   // leaving 总件数
+    void acceptOrder();  // leaving 制单号
+    void acceptLot();    // leaving 床次
+    void acceptTotal();  // leaving 总件数
     void sizeNameLeft(int k);
-    void btnbuildClick();   // 生成表
-    void colorEnter();      // Enter in 色号
-    void countEnter(int k); // Enter in the count of size k (from 0)
-    void btndeleteClick();  // 删除: the current grid row
+    void btnbuildClick();                  // 生成表
+    void colorEnter();                     // Enter in 色号
+    void countEnter(int k);                // Enter in the count of size k (from 0)
+    void btndeleteClick();                 // 删除: the current grid row
     Tchangelabujilufrm* editRow(int row);  // double-click: opens 修改拉布记录
-    void btngenerateClick();  // 生成工票
+    void btngenerateClick();               // 生成工票
     void setBundleSize(int pieces);
 
 protected:

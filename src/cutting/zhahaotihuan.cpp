@@ -29,8 +29,7 @@ const QColor kUnsavedColour(255, 244, 190);
 
 bool isEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
+    if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -40,9 +39,13 @@ bool isEnter(QEvent* event)
 // editor.
 class LabelDelegate : public QStyledItemDelegate {
 public:
-    LabelDelegate(std::function<void()> enter, QObject* parent) : QStyledItemDelegate(parent), enter_(std::move(enter)) {}
+    LabelDelegate(std::function<void()> enter, QObject* parent)
+        : QStyledItemDelegate(parent), enter_(std::move(enter))
+    {
+    }
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* box = qobject_cast<QLineEdit*>(editor))
@@ -96,7 +99,8 @@ Tzhahaotihuanfrm::Tzhahaotihuanfrm(QWidget* parent) : QWidget(parent)
     addField(header, 2, QStringLiteral("输入法："), inputMethod_, 3);
 
     grid_ = new QTableWidget(0, 3, this);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("制单号"), QStringLiteral("扎号"), QStringLiteral("中文扎号")});
+    grid_->setHorizontalHeaderLabels(
+        {QStringLiteral("制单号"), QStringLiteral("扎号"), QStringLiteral("中文扎号")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
@@ -106,7 +110,8 @@ Tzhahaotihuanfrm::Tzhahaotihuanfrm(QWidget* parent) : QWidget(parent)
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(kMakeidColumn, 120);
     grid_->setColumnWidth(kBundleColumn, 80);
-    grid_->setItemDelegateForColumn(kLabelColumn, new LabelDelegate([this] { gridEnter(); }, grid_));
+    grid_->setItemDelegateForColumn(kLabelColumn,
+                                    new LabelDelegate([this] { gridEnter(); }, grid_));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -148,15 +153,13 @@ void Tzhahaotihuanfrm::bedEnter()
     const QString makeid = makeid_->text().trimmed();
     bool ok = false;
     const int bed = bed_->text().trimmed().toInt(&ok);
-    if (makeid.isEmpty() || !ok)
-        return;
+    if (makeid.isEmpty() || !ok) return;
     // A new list: labels typed for the previous one and not written are given up.
     listedMakeid_ = makeid;
     listedBed_ = bed;
     unsaved_.clear();
     reload(0);
-    if (grid_->rowCount() > 0)
-        grid_->setFocus();
+    if (grid_->rowCount() > 0) grid_->setFocus();
 }
 
 void Tzhahaotihuanfrm::reload(int selectRow)
@@ -170,15 +173,17 @@ void Tzhahaotihuanfrm::reload(int selectRow)
     // Grouping gives one line per bundle; the order makes "the next bundle" the next number.
     const bool read = guarded(
         [&] {
-            db::Query q(QStringLiteral("select makeid,zhahao,chbed from printout where makeid=:a and bed=:b "
-                                       "group by makeid,zhahao,chbed order by zhahao,chbed"));
-            q.bind(QStringLiteral(":a"), listedMakeid_).bind(QStringLiteral(":b"), listedBed_).exec();
+            db::Query q(QStringLiteral(
+                "select makeid,zhahao,chbed from printout where makeid=:a and bed=:b "
+                "group by makeid,zhahao,chbed order by zhahao,chbed"));
+            q.bind(QStringLiteral(":a"), listedMakeid_)
+                .bind(QStringLiteral(":b"), listedBed_)
+                .exec();
             while (q.next())
                 bundles.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()});
         },
         this);
-    if (!read)
-        return;
+    if (!read) return;
 
     loading_ = true;
     grid_->setRowCount(0);
@@ -207,12 +212,15 @@ bool Tzhahaotihuanfrm::writeLabel(const QString& makeid, int bundle, const QStri
     // Blanks alone would print nothing in place of the bundle number: they count as no label.
     // The empty text is bound as text, not NULL, so the column keeps its "no label" value.
     QString text = label.trimmed();
-    if (text.isNull())
-        text = QStringLiteral("");
+    if (text.isNull()) text = QStringLiteral("");
     return guarded(
         [&] {
-            db::Query q(QStringLiteral("update printout set chbed=:a where makeid=:b and zhahao=:c"));
-            q.bind(QStringLiteral(":a"), text).bind(QStringLiteral(":b"), makeid).bind(QStringLiteral(":c"), bundle).exec();
+            db::Query q(
+                QStringLiteral("update printout set chbed=:a where makeid=:b and zhahao=:c"));
+            q.bind(QStringLiteral(":a"), text)
+                .bind(QStringLiteral(":b"), makeid)
+                .bind(QStringLiteral(":c"), bundle)
+                .exec();
         },
         this);
 }
@@ -220,19 +228,16 @@ bool Tzhahaotihuanfrm::writeLabel(const QString& makeid, int bundle, const QStri
 void Tzhahaotihuanfrm::gridEnter()
 {
     const int row = grid_->currentRow();
-    if (loading_ || row < 0 || row >= grid_->rowCount())
-        return;
+    if (loading_ || row < 0 || row >= grid_->rowCount()) return;
     const QString makeid = grid_->item(row, kMakeidColumn)->text();
     const int bundle = grid_->item(row, kBundleColumn)->data(Qt::UserRole).toInt();
-    if (!writeLabel(makeid, bundle, grid_->item(row, kLabelColumn)->text()))
-        return;
+    if (!writeLabel(makeid, bundle, grid_->item(row, kLabelColumn)->text())) return;
     unsaved_.remove(bundle);
     reload(row);
     // The next bundle after the one just written; the last one stays current.
     int next = row;
     for (int r = 0; r < grid_->rowCount(); ++r)
-        if (grid_->item(r, kBundleColumn)->data(Qt::UserRole).toInt() == bundle)
-            next = r + 1;
+        if (grid_->item(r, kBundleColumn)->data(Qt::UserRole).toInt() == bundle) next = r + 1;
     if (grid_->rowCount() > 0) {
         loading_ = true;
         grid_->setCurrentCell(qBound(0, next, grid_->rowCount() - 1), kLabelColumn);
@@ -243,11 +248,13 @@ void Tzhahaotihuanfrm::gridEnter()
 
 void Tzhahaotihuanfrm::cellLeft(int row, int column, int previousRow, int previousColumn)
 {
-    if (loading_ || previousRow < 0 || previousColumn != kLabelColumn || (row == previousRow && column == previousColumn))
+    if (loading_ || previousRow < 0 || previousColumn != kLabelColumn ||
+        (row == previousRow && column == previousColumn))
         return;
     // Only Enter writes a label. Leaving the label column, or leaving a label cell whose text is
     // not written yet, is answered with the reminder. The typed text is not thrown away: it stays
-    // in its cell (and across reopenings of the list) so that Enter on it, or 保存, still writes it.
+    // in its cell (and across reopenings of the list) so that Enter on it, or 保存, still writes
+    // it.
     const QTableWidgetItem* bundle = grid_->item(previousRow, kBundleColumn);
     const bool unsaved = bundle && unsaved_.contains(bundle->data(Qt::UserRole).toInt());
     if (column != kLabelColumn || unsaved)
@@ -256,8 +263,7 @@ void Tzhahaotihuanfrm::cellLeft(int row, int column, int previousRow, int previo
 
 void Tzhahaotihuanfrm::labelEdited(QTableWidgetItem* item)
 {
-    if (loading_ || !item || item->column() != kLabelColumn)
-        return;
+    if (loading_ || !item || item->column() != kLabelColumn) return;
     const int bundle = grid_->item(item->row(), kBundleColumn)->data(Qt::UserRole).toInt();
     const bool changed = item->text().trimmed() != item->data(Qt::UserRole).toString().trimmed();
     if (changed)
@@ -278,15 +284,14 @@ void Tzhahaotihuanfrm::markUnsaved(QTableWidgetItem* item, bool unsaved)
 
 void Tzhahaotihuanfrm::btnsaveClick()
 {
-    if (grid_->rowCount() == 0)
-        return;
+    if (grid_->rowCount() == 0) return;
     // Every Enter has written its bundle already; labels typed and left without Enter are
     // written now, so that "保存完毕" holds for everything the grid shows.
     for (int r = 0; r < grid_->rowCount(); ++r) {
         const int bundle = grid_->item(r, kBundleColumn)->data(Qt::UserRole).toInt();
-        if (!unsaved_.contains(bundle))
-            continue;
-        if (!writeLabel(grid_->item(r, kMakeidColumn)->text(), bundle, grid_->item(r, kLabelColumn)->text()))
+        if (!unsaved_.contains(bundle)) continue;
+        if (!writeLabel(grid_->item(r, kMakeidColumn)->text(), bundle,
+                        grid_->item(r, kLabelColumn)->text()))
             return;
         unsaved_.remove(bundle);
     }

@@ -37,10 +37,10 @@ public:
     void showLot(const QString& makeid, int bed);
 
     // The steps of the flow, as the controls trigger them.
-    void bedEnter();            // Enter in 床次: lists the lot's bundles
-    void gridEnter();           // Enter in the grid: writes the current bundle's label, next bundle
-    void btnsaveClick();        // 保  存
-    void inputMethodSelect();   // a choice in the list of input methods
+    void bedEnter();           // Enter in 床次: lists the lot's bundles
+    void gridEnter();          // Enter in the grid: writes the current bundle's label, next bundle
+    void btnsaveClick();       // 保  存
+    void inputMethodSelect();  // a choice in the list of input methods
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

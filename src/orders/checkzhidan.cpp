@@ -74,23 +74,26 @@ void Tcheckzhidanfrm::btnokClick()
     guarded(
         [this] {
             // The end day counts whole; the name is matched literally, '%' and '_' included.
-            QString sql = QStringLiteral("SELECT * FROM zhdan WHERE makedate >= :riqi1 AND makedate < :riqi2");
-            if (!makeid_->text().trimmed().isEmpty())
-                sql += QStringLiteral(" AND makeid=:b");
-            sql += QStringLiteral(" AND makeidname %1 :c ESCAPE '\\' ORDER BY makedate DESC, makeid")
-                       .arg(db::Connection::main().dialect().likeIgnoringCase());
+            QString sql = QStringLiteral(
+                "SELECT * FROM zhdan WHERE makedate >= :riqi1 AND makedate < :riqi2");
+            if (!makeid_->text().trimmed().isEmpty()) sql += QStringLiteral(" AND makeid=:b");
+            sql +=
+                QStringLiteral(" AND makeidname %1 :c ESCAPE '\\' ORDER BY makedate DESC, makeid")
+                    .arg(db::Connection::main().dialect().likeIgnoringCase());
             QString pattern = name_->text();
             pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
                 .replace(QLatin1Char('%'), QLatin1String("\\%"))
                 .replace(QLatin1Char('_'), QLatin1String("\\_"));
             db::Query q(sql);
-            q.bind(QStringLiteral(":riqi1"), from_->date()).bind(QStringLiteral(":riqi2"), to_->date().addDays(1));
+            q.bind(QStringLiteral(":riqi1"), from_->date())
+                .bind(QStringLiteral(":riqi2"), to_->date().addDays(1));
             if (!makeid_->text().trimmed().isEmpty())
                 q.bind(QStringLiteral(":b"), makeid_->text().trimmed());
             q.bind(QStringLiteral(":c"), QLatin1Char('%') + pattern + QLatin1Char('%'));
             q.exec();
             if (orderScreen_->showOrders(q) == 0) {
-                msg::info(QStringLiteral("没有您要查询的记录请重新选择条件查询"), QStringLiteral("提示信息"), this);
+                msg::info(QStringLiteral("没有您要查询的记录请重新选择条件查询"),
+                          QStringLiteral("提示信息"), this);
                 return;
             }
             accept();

@@ -133,8 +133,7 @@ void SetEditor::load()
     members.bind(QStringLiteral(":k"), kid_).exec();
     members_->load(members);
     dropMembersFromChoices();
-    if (members_->size() > 0)
-        memberGrid_->setCurrentIndex(members_->index(0, 0));
+    if (members_->size() > 0) memberGrid_->setCurrentIndex(members_->index(0, 0));
 }
 
 void SetEditor::readDictionary()
@@ -151,13 +150,11 @@ void SetEditor::readDictionary()
 void SetEditor::dropMembersFromChoices()
 {
     QSet<QString> taken;
-    for (int i = 0; i < members_->size(); ++i)
-        taken.insert(members_->text(i, kind_.key));
+    for (int i = 0; i < members_->size(); ++i) taken.insert(members_->text(i, kind_.key));
     for (int i = choices_->size() - 1; i >= 0; --i)
         if (taken.contains(choices_->text(i, kind_.key)))
             choices_->removeRow(i);  // shown only: the choices are never written
-    if (choices_->size() > 0)
-        choiceGrid_->setCurrentIndex(choices_->index(0, 0));
+    if (choices_->size() > 0) choiceGrid_->setCurrentIndex(choices_->index(0, 0));
 }
 
 int SetEditor::currentRow(QTableView* grid)
@@ -168,8 +165,7 @@ int SetEditor::currentRow(QTableView* grid)
 
 void SetEditor::takeChoice()
 {
-    if (choices_->size() == 0)
-        return;
+    if (choices_->size() == 0) return;
     const int row = qMin(currentRow(choiceGrid_), choices_->size() - 1);
     const int member = members_->appendRow();
     members_->setValue(member, kind_.key, choices_->value(row, kind_.key));
@@ -182,14 +178,12 @@ void SetEditor::takeChoice()
 void SetEditor::takeAllChoices()
 {
     choiceGrid_->setCurrentIndex(choices_->index(0, 0));
-    while (choices_->size() > 0)
-        takeChoice();
+    while (choices_->size() > 0) takeChoice();
 }
 
 void SetEditor::dropMember()
 {
-    if (members_->size() == 0)
-        return;
+    if (members_->size() == 0) return;
     const int row = qMin(currentRow(memberGrid_), members_->size() - 1);
     members_->removeRow(row);
     if (members_->size() > 0)
@@ -204,16 +198,14 @@ void SetEditor::dropMember()
 
 void SetEditor::dropAllMembers()
 {
-    while (members_->size() > 0)
-        members_->removeRow(0);
+    while (members_->size() > 0) members_->removeRow(0);
     guarded([this] { readDictionary(); }, this);
 }
 
 bool SetEditor::confirm()
 {
     const QString name = name_->text().trimmed();
-    if (name.isEmpty())
-        return false;
+    if (name.isEmpty()) return false;
     const QString remarkText = remark_->text().trimmed();
     const QVariant remark = remarkText.isEmpty() ? QVariant() : QVariant(remarkText);
     int kid = kid_;
@@ -234,8 +226,7 @@ bool SetEditor::confirm()
                 db::Query insert(QStringLiteral(
                     "INSERT INTO colortitle(kuangname, beizhu) VALUES(:a, :b) RETURNING kid"));
                 insert.bind(QStringLiteral(":a"), name).bind(QStringLiteral(":b"), remark).exec();
-                if (!insert.next())
-                    throw db::DbError(kFailed);
+                if (!insert.next()) throw db::DbError(kFailed);
                 kid = insert.value(0).toInt();
             } else {
                 db::Query update(
@@ -245,8 +236,7 @@ bool SetEditor::confirm()
                     .bind(QStringLiteral(":k"), kid)
                     .exec();
                 // Deleted meanwhile at another workstation: its members would belong to nothing.
-                if (update.rowsAffected() == 0)
-                    throw ConflictError(RecordSet::conflictMessage());
+                if (update.rowsAffected() == 0) throw ConflictError(RecordSet::conflictMessage());
             }
         } catch (const db::DbError& e) {
             nameTaken = e.isUniqueViolation();
@@ -307,8 +297,7 @@ SetListScreen::SetListScreen(const SetKind& kind, QWidget* parent) : QWidget(par
     connect(buttons_[0], &QPushButton::clicked, this, [this] { openEditor(0); });
     connect(buttons_[1], &QPushButton::clicked, this, [this] {
         const int row = edit_->currentRow();
-        if (row >= 0)
-            openEditor(records_->value(row, QStringLiteral("kid")).toInt());
+        if (row >= 0) openEditor(records_->value(row, QStringLiteral("kid")).toInt());
     });
     // 打 印 has nothing to print.
     connect(buttons_[4], &QPushButton::clicked, this, &QWidget::close);

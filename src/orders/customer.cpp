@@ -38,7 +38,8 @@ Tcustomerfrm::Tcustomerfrm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("客户资料录入"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {"新  增", "修  改", "删   除", "保   存", "取   消", "打   印", " 关   闭 "})
+    for (const char* caption :
+         {"新  增", "修  改", "删   除", "保   存", "取   消", "打   印", " 关   闭 "})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -51,7 +52,8 @@ Tcustomerfrm::Tcustomerfrm(QWidget* parent) : QDialog(parent)
     }
 
     records_ = new RecordSet(this);
-    records_->setTable(QStringLiteral("customer"), {QStringLiteral("custid")}, QStringLiteral("custid"));
+    records_->setTable(QStringLiteral("customer"), {QStringLiteral("custid")},
+                       QStringLiteral("custid"));
     records_->setColumns({{QStringLiteral("customer"), QStringLiteral("客户名称")},
                           {QStringLiteral("man"), QStringLiteral("联系人")},
                           {QStringLiteral("telphone"), QStringLiteral("联系电话")},
@@ -75,8 +77,7 @@ Tcustomerfrm::Tcustomerfrm(QWidget* parent) : QDialog(parent)
     // A name already taken is said first, then what is missing.
     edit_->setCheck([this](int row, bool isNew) {
         const QString taken = isNew ? duplicateProblem(row) : QString();
-        if (!taken.isEmpty())
-            return taken;
+        if (!taken.isEmpty()) return taken;
         if (records_->text(row, QStringLiteral("customer")).trimmed().isEmpty() ||
             records_->text(row, QStringLiteral("telphone")).trimmed().isEmpty())
             return QStringLiteral("请输入客户名称和电话号码");
@@ -84,13 +85,15 @@ Tcustomerfrm::Tcustomerfrm(QWidget* parent) : QDialog(parent)
     });
     edit_->setDuplicateMessage(kDuplicate);
     edit_->setSaveMessages(QString(), QStringLiteral("保存失败"));
-    edit_->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的数据"), {}, QStringLiteral("删除成功"));
+    edit_->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的数据"), {},
+                     QStringLiteral("删除成功"));
 
     connect(buttons_[5], &QPushButton::clicked, this, [this] {
         guarded([this] { report::preview(report::layout(customerReport()), this); }, this);
     });
     connect(buttons_[6], &QPushButton::clicked, this, &QWidget::close);
-    onLeave(boxes_.value(QStringLiteral("customer")), [this] { customerExit(); }, buttons_[3]);
+    onLeave(
+        boxes_.value(QStringLiteral("customer")), [this] { customerExit(); }, buttons_[3]);
     installEnterMovesFocus(this);
     FormShow();
 }
@@ -102,7 +105,8 @@ QPushButton* Tcustomerfrm::button(const QString& caption) const
 
 void Tcustomerfrm::FormShow()
 {
-    guarded([this] { records_->load(QStringLiteral("SELECT * FROM customer ORDER BY custid")); }, this);
+    guarded([this] { records_->load(QStringLiteral("SELECT * FROM customer ORDER BY custid")); },
+            this);
     edit_->setMode(EditController::Mode::Browse);
 }
 
@@ -115,11 +119,9 @@ QString Tcustomerfrm::duplicateProblem(int row) const
 
 void Tcustomerfrm::customerExit()
 {
-    if (!edit_->isEditingNewRow())
-        return;
+    if (!edit_->isEditingNewRow()) return;
     const QString name = boxes_.value(QStringLiteral("customer"))->text().trimmed();
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     guarded(
         [&] {
             db::Query q(QStringLiteral("SELECT custid FROM customer WHERE customer=:a"));
@@ -137,11 +139,14 @@ report::ListReport Tcustomerfrm::customerReport() const
                      report::ListReport::dateLine(QDate::currentDate())};
     r.columns = {{QStringLiteral("客户名称"), 3}, {QStringLiteral("联系人"), 1.5},
                  {QStringLiteral("联系电话"), 2}, {QStringLiteral("手机"), 2},
-                 {QStringLiteral("Email"), 2.5}, {QStringLiteral("地      址"), 4}};
+                 {QStringLiteral("Email"), 2.5},  {QStringLiteral("地      址"), 4}};
     for (int i = 0; i < records_->size(); ++i)
-        r.rows.append({records_->text(i, QStringLiteral("customer")), records_->text(i, QStringLiteral("man")),
-                       records_->text(i, QStringLiteral("telphone")), records_->text(i, QStringLiteral("mobile")),
-                       records_->text(i, QStringLiteral("email")), records_->text(i, QStringLiteral("address"))});
+        r.rows.append({records_->text(i, QStringLiteral("customer")),
+                       records_->text(i, QStringLiteral("man")),
+                       records_->text(i, QStringLiteral("telphone")),
+                       records_->text(i, QStringLiteral("mobile")),
+                       records_->text(i, QStringLiteral("email")),
+                       records_->text(i, QStringLiteral("address"))});
     r.footerLines = {QStringLiteral("制单人：\t审核：")};
     return r;
 }

@@ -69,17 +69,18 @@ void Tfindtotalgongxufrm::btnokClick()
         [this] {
             // The end day counts whole.
             const QString makeid = makeid_->text().trimmed();
-            QString sql = QStringLiteral("SELECT * FROM worktotal WHERE workdate >= :riqi1 AND workdate < :riqi2");
-            if (!makeid.isEmpty())
-                sql += QStringLiteral(" AND makeid=:b");
+            QString sql = QStringLiteral(
+                "SELECT * FROM worktotal WHERE workdate >= :riqi1 AND workdate < :riqi2");
+            if (!makeid.isEmpty()) sql += QStringLiteral(" AND makeid=:b");
             sql += QStringLiteral(" ORDER BY workdate DESC, sysid DESC");
             db::Query q(sql);
-            q.bind(QStringLiteral(":riqi1"), from_->date()).bind(QStringLiteral(":riqi2"), to_->date().addDays(1));
-            if (!makeid.isEmpty())
-                q.bind(QStringLiteral(":b"), makeid);
+            q.bind(QStringLiteral(":riqi1"), from_->date())
+                .bind(QStringLiteral(":riqi2"), to_->date().addDays(1));
+            if (!makeid.isEmpty()) q.bind(QStringLiteral(":b"), makeid);
             q.exec();
             if (totalScreen_->showTotals(q) == 0) {
-                msg::info(QStringLiteral("您要查询的记录不存在请重新输入查询条件"), QStringLiteral("信息提示"), this);
+                msg::info(QStringLiteral("您要查询的记录不存在请重新输入查询条件"),
+                          QStringLiteral("信息提示"), this);
                 return;
             }
             accept();

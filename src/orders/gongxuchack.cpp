@@ -48,7 +48,8 @@ Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
     makeid_ = new QLineEdit(this);
     makeid_->setMaxLength(50);
     workid_ = new QLineEdit(this);
-    workid_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), workid_));
+    workid_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), workid_));
     auto* locate = new QGroupBox(QStringLiteral("定位"), this);
     auto* row = new QHBoxLayout(locate);
     auto* makeidButton = addButton(row, QStringLiteral("制单号"), this);
@@ -56,7 +57,8 @@ Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
     auto* workidButton = addButton(row, QStringLiteral("工序"), this);
     row->addWidget(workid_, 1);
     buttons_ << makeidButton << workidButton;
-    buttons_ << addButton(row, QStringLiteral("查询"), this) << addButton(row, QStringLiteral("关闭"), this);
+    buttons_ << addButton(row, QStringLiteral("查询"), this)
+             << addButton(row, QStringLiteral("关闭"), this);
     setEditable(makeid_, false);
     setEditable(workid_, false);
 
@@ -86,15 +88,19 @@ Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
     });
     connect(buttons_[2], &QPushButton::clicked, this, &Tgongxuchackfrm::find);
     connect(buttons_[3], &QPushButton::clicked, this, &QDialog::reject);
-    connect(orderGrid_, &QTableView::clicked, this, [this](const QModelIndex& index) { orderClicked(index.row()); });
+    connect(orderGrid_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { orderClicked(index.row()); });
     connect(processGrid_, &QTableView::doubleClicked, this, [this] {
-        if (hasChoice())
-            accept();
+        if (hasChoice()) accept();
     });
     makeid_->installEventFilter(this);
     workid_->installEventFilter(this);
 
-    guarded([this] { orders_->load(QStringLiteral("SELECT makeid, makeidname FROM zhdan ORDER BY makeid")); }, this);
+    guarded(
+        [this] {
+            orders_->load(QStringLiteral("SELECT makeid, makeidname FROM zhdan ORDER BY makeid"));
+        },
+        this);
 }
 
 QPushButton* Tgongxuchackfrm::button(const QString& caption) const
@@ -130,19 +136,25 @@ bool Tgongxuchackfrm::hasChoice() const
 
 QString Tgongxuchackfrm::chosenMakeid() const
 {
-    return hasChoice() ? processes_->text(processGrid_->currentIndex().row(), QStringLiteral("makeid")) : QString();
+    return hasChoice()
+               ? processes_->text(processGrid_->currentIndex().row(), QStringLiteral("makeid"))
+               : QString();
 }
 
 int Tgongxuchackfrm::chosenWorkid() const
 {
-    return hasChoice() ? processes_->value(processGrid_->currentIndex().row(), QStringLiteral("workid")).toInt() : 0;
+    return hasChoice()
+               ? processes_->value(processGrid_->currentIndex().row(), QStringLiteral("workid"))
+                     .toInt()
+               : 0;
 }
 
 void Tgongxuchackfrm::showProcesses(const QString& makeid)
 {
     guarded(
         [&] {
-            db::Query q(QStringLiteral("SELECT * FROM workname WHERE makeid=:a ORDER BY makeid, workid"));
+            db::Query q(
+                QStringLiteral("SELECT * FROM workname WHERE makeid=:a ORDER BY makeid, workid"));
             q.bind(QStringLiteral(":a"), makeid).exec();
             processes_->load(q);
         },
@@ -151,8 +163,7 @@ void Tgongxuchackfrm::showProcesses(const QString& makeid)
 
 void Tgongxuchackfrm::orderClicked(int row)
 {
-    if (row < 0 || row >= orders_->size())
-        return;
+    if (row < 0 || row >= orders_->size()) return;
     showProcesses(orders_->text(row, QStringLiteral("makeid")));
 }
 
@@ -160,8 +171,7 @@ void Tgongxuchackfrm::find()
 {
     showProcesses(makeid_->text().trimmed());
     const QString number = workid_->text().trimmed();
-    if (number.isEmpty())
-        return;
+    if (number.isEmpty()) return;
     for (int i = 0; i < processes_->size(); ++i)
         if (processes_->text(i, QStringLiteral("workid")).startsWith(number)) {
             const QModelIndex index = processes_->index(i, 0);

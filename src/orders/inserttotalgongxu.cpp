@@ -40,7 +40,8 @@ bool orderExists(const QString& makeid)
 QLineEdit* numberBox(QWidget* parent)
 {
     auto* box = new QLineEdit(parent);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
     return box;
 }
 
@@ -52,7 +53,8 @@ Tinserttotalgongxufrm::Tinserttotalgongxufrm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("总工序录入"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {"添   加", "修   改", "删   除", " 保  存 ", "取  消", "查   询", " 关    闭 "})
+    for (const char* caption :
+         {"添   加", "修   改", "删   除", " 保  存 ", "取  消", "查   询", " 关    闭 "})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -66,7 +68,8 @@ Tinserttotalgongxufrm::Tinserttotalgongxufrm(QWidget* parent) : QWidget(parent)
     addField(panel, 2, QStringLiteral("终止工序："), end_, 3);
 
     records_ = new RecordSet(this);
-    records_->setTable(QStringLiteral("worktotal"), {QStringLiteral("sysid")}, QStringLiteral("sysid"));
+    records_->setTable(QStringLiteral("worktotal"), {QStringLiteral("sysid")},
+                       QStringLiteral("sysid"));
     using Col = RecordSet::Column;
     records_->setColumns({{QStringLiteral("makeid"), QStringLiteral("制单编号")},
                           {QStringLiteral("starwork"), QStringLiteral("起始工序"), Col::Integer},
@@ -86,24 +89,26 @@ Tinserttotalgongxufrm::Tinserttotalgongxufrm(QWidget* parent) : QWidget(parent)
     edit_->bind(QStringLiteral("starwork"), start_);
     edit_->bind(QStringLiteral("endwork"), end_);
     edit_->setButtons(buttons_[0], buttons_[1], buttons_[2], buttons_[3], buttons_[4]);
-    edit_->setRequired({QStringLiteral("makeid"), QStringLiteral("starwork"), QStringLiteral("endwork")}, kIncomplete);
+    edit_->setRequired(
+        {QStringLiteral("makeid"), QStringLiteral("starwork"), QStringLiteral("endwork")},
+        kIncomplete);
     edit_->setCheck([this](int row, bool isNew) { return saveProblem(row, isNew); });
     edit_->setDuplicateMessage(kTaken);
     // The order's processes go with its header, in the same transaction.
-    edit_->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及生成的菲票"),
-                     [this](int row) {
-                         db::Query(QStringLiteral("DELETE FROM workname WHERE makeid=:a"))
-                             .bind(QStringLiteral(":a"), records_->text(row, QStringLiteral("makeid")))
-                             .exec();
-                     },
-                     QStringLiteral("删除成功"), QStringLiteral("删除失败"));
+    edit_->setDelete(
+        QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及生成的菲票"),
+        [this](int row) {
+            db::Query(QStringLiteral("DELETE FROM workname WHERE makeid=:a"))
+                .bind(QStringLiteral(":a"), records_->text(row, QStringLiteral("makeid")))
+                .exec();
+        },
+        QStringLiteral("删除成功"), QStringLiteral("删除失败"));
 
     connect(buttons_[5], &QPushButton::clicked, this, &Tinserttotalgongxufrm::openSearch);
     connect(buttons_[6], &QPushButton::clicked, this, &QWidget::close);
     onLeave(makeid_, [this] { makeidExit(); });
     // Enter walks 制单号 → 起始工序 → 终止工序 and saves from there.
-    for (QLineEdit* box : {makeid_, start_, end_})
-        box->installEventFilter(this);
+    for (QLineEdit* box : {makeid_, start_, end_}) box->installEventFilter(this);
     FormShow();
 }
 
@@ -136,8 +141,9 @@ void Tinserttotalgongxufrm::FormShow()
     // Headers without a date (written elsewhere) come last, as the oldest.
     guarded(
         [this] {
-            records_->load(QStringLiteral("SELECT * FROM worktotal ORDER BY CASE WHEN workdate IS NULL THEN 1 ELSE 0 END, "
-                                          "workdate DESC, sysid DESC LIMIT 100"));
+            records_->load(QStringLiteral(
+                "SELECT * FROM worktotal ORDER BY CASE WHEN workdate IS NULL THEN 1 ELSE 0 END, "
+                "workdate DESC, sysid DESC LIMIT 100"));
         },
         this);
     edit_->setMode(EditController::Mode::Browse);
@@ -145,8 +151,7 @@ void Tinserttotalgongxufrm::FormShow()
 
 int Tinserttotalgongxufrm::showTotals(db::Query& query)
 {
-    if (edit_->mode() == EditController::Mode::Entry)
-        edit_->cancel();
+    if (edit_->mode() == EditController::Mode::Entry) edit_->cancel();
     records_->load(query);
     return records_->size();
 }
@@ -157,14 +162,12 @@ QString Tinserttotalgongxufrm::saveProblem(int row, bool isNew)
     for (const char* field : {"starwork", "endwork"}) {
         bool ok = false;
         const int number = records_->text(row, QString::fromLatin1(field)).toInt(&ok);
-        if (!ok)
-            return kIncomplete;
+        if (!ok) return kIncomplete;
         records_->setValue(row, QString::fromLatin1(field), number);
     }
     if (isNew) {
         records_->setValue(row, QStringLiteral("workdate"), QDate::currentDate());
-        if (hasHeader(records_->text(row, QStringLiteral("makeid"))))
-            return kTaken;
+        if (hasHeader(records_->text(row, QStringLiteral("makeid")))) return kTaken;
     }
     return QString();
 }
@@ -172,17 +175,16 @@ QString Tinserttotalgongxufrm::saveProblem(int row, bool isNew)
 void Tinserttotalgongxufrm::makeidExit()
 {
     const QString makeid = makeid_->text().trimmed();
-    if (!edit_->isEditingNewRow() || makeid.isEmpty())
-        return;
+    if (!edit_->isEditingNewRow() || makeid.isEmpty()) return;
     // Going to 保存, the save itself reports a taken order.
     const bool toSave = QApplication::focusWidget() == buttons_[3];
     guarded(
         [&] {
             if (hasHeader(makeid)) {
-                if (!toSave)
-                    msg::warning(kTaken, QStringLiteral("提示"), this);
+                if (!toSave) msg::warning(kTaken, QStringLiteral("提示"), this);
             } else if (!orderExists(makeid)) {
-                msg::warning(QStringLiteral("没有该订单号，请检查是否录入过该订单！"), QStringLiteral("提示"), this);
+                msg::warning(QStringLiteral("没有该订单号，请检查是否录入过该订单！"),
+                             QStringLiteral("提示"), this);
             }
         },
         this);

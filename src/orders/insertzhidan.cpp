@@ -57,7 +57,8 @@ Tinsertzhidanfrm::Tinsertzhidanfrm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("订单录入"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {"新增", "修改", "删 除", " 保存 ", " 取消 ", "  查找 ", " 打印 ", "  关闭  "})
+    for (const char* caption :
+         {"新增", "修改", "删 除", " 保存 ", " 取消 ", "  查找 ", " 打印 ", "  关闭  "})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -134,32 +135,36 @@ Tinsertzhidanfrm::Tinsertzhidanfrm(QWidget* parent) : QWidget(parent)
     edit_->addEntryWidget(customerButton);
     edit_->addEntryWidget(breakdownButton);
     edit_->setButtons(buttons_[0], buttons_[1], buttons_[2], buttons_[3], buttons_[4]);
-    edit_->setRequired({QStringLiteral("makedate"), QStringLiteral("makeid"), QStringLiteral("makeidname"),
-                        QStringLiteral("makeidtotal"), QStringLiteral("custid")},
-                       QStringLiteral("请输入完整资料"));
+    edit_->setRequired(
+        {QStringLiteral("makedate"), QStringLiteral("makeid"), QStringLiteral("makeidname"),
+         QStringLiteral("makeidtotal"), QStringLiteral("custid")},
+        QStringLiteral("请输入完整资料"));
     edit_->setCheck([this](int row, bool isNew) {
-        if (isNew && orderExists(records_->text(row, QStringLiteral("makeid"))))
-            return kTaken;
+        if (isNew && orderExists(records_->text(row, QStringLiteral("makeid")))) return kTaken;
         // 总额 always follows the quantity and price that are saved.
         const QString price = records_->text(row, QStringLiteral("price"));
-        records_->setValue(row, QStringLiteral("totalmoney"),
-                           price.isEmpty() ? QVariant()
-                                           : QVariant((Money::fromString(price) *
-                                                       records_->value(row, QStringLiteral("makeidtotal")).toLongLong())
-                                                          .storageText()));
+        records_->setValue(
+            row, QStringLiteral("totalmoney"),
+            price.isEmpty()
+                ? QVariant()
+                : QVariant((Money::fromString(price) *
+                            records_->value(row, QStringLiteral("makeidtotal")).toLongLong())
+                               .storageText()));
         return QString();
     });
     edit_->setDuplicateMessage(kTaken);
     // Deleting an order removes its process list with it, in one transaction.
-    edit_->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及裁床数据"),
-                     [this](int row) {
-                         const QString makeid = records_->text(row, QStringLiteral("makeid"));
-                         for (const char* table : {"workname", "worktotal"})
-                             db::Query(QStringLiteral("DELETE FROM %1 WHERE makeid=:a").arg(QLatin1String(table)))
-                                 .bind(QStringLiteral(":a"), makeid)
-                                 .exec();
-                     },
-                     QStringLiteral("删除成功"), QStringLiteral("删除失败"));
+    edit_->setDelete(
+        QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及裁床数据"),
+        [this](int row) {
+            const QString makeid = records_->text(row, QStringLiteral("makeid"));
+            for (const char* table : {"workname", "worktotal"})
+                db::Query(
+                    QStringLiteral("DELETE FROM %1 WHERE makeid=:a").arg(QLatin1String(table)))
+                    .bind(QStringLiteral(":a"), makeid)
+                    .exec();
+        },
+        QStringLiteral("删除成功"), QStringLiteral("删除失败"));
 
     connect(buttons_[5], &QPushButton::clicked, this, [this] {
         Tcheckzhidanfrm search(this);
@@ -177,7 +182,8 @@ Tinsertzhidanfrm::Tinsertzhidanfrm(QWidget* parent) : QWidget(parent)
     connect(breakdownButton, &QPushButton::clicked, this, [this] { openBreakdown(); });
     onLeave(quantity_, [this] { updateTotal(); });
     onLeave(price_, [this] { updateTotal(); });
-    onLeave(makeid_, [this] { makeidExit(); }, buttons_[3]);
+    onLeave(
+        makeid_, [this] { makeidExit(); }, buttons_[3]);
     installEnterMovesFocus(this);
     FormShow();
 }
@@ -192,13 +198,12 @@ void Tinsertzhidanfrm::refreshLookups()
     customerNames_.clear();
     db::Query q(QStringLiteral("SELECT custid, customer FROM customer ORDER BY customer"));
     q.exec();
-    while (q.next())
-        customerNames_.insert(q.value(0).toString(), q.value(1).toString());
-    fillLookup(customer_, QStringLiteral("SELECT custid, customer FROM customer ORDER BY customer"));
+    while (q.next()) customerNames_.insert(q.value(0).toString(), q.value(1).toString());
+    fillLookup(customer_,
+               QStringLiteral("SELECT custid, customer FROM customer ORDER BY customer"));
     fillLookup(set_, QStringLiteral("SELECT kid, kuangname FROM colortitle ORDER BY kuangname"));
     // While an order is being typed, its boxes keep what was typed.
-    if (edit_->mode() == EditController::Mode::Browse)
-        edit_->refreshEditors();
+    if (edit_->mode() == EditController::Mode::Browse) edit_->refreshEditors();
 }
 
 void Tinsertzhidanfrm::FormShow()
@@ -206,7 +211,8 @@ void Tinsertzhidanfrm::FormShow()
     guarded(
         [this] {
             refreshLookups();
-            records_->load(QStringLiteral("SELECT * FROM zhdan ORDER BY makedate DESC, makeid LIMIT 50"));
+            records_->load(
+                QStringLiteral("SELECT * FROM zhdan ORDER BY makedate DESC, makeid LIMIT 50"));
         },
         this);
     edit_->setMode(EditController::Mode::Browse);
@@ -214,8 +220,7 @@ void Tinsertzhidanfrm::FormShow()
 
 int Tinsertzhidanfrm::showOrders(db::Query& query)
 {
-    if (edit_->mode() == EditController::Mode::Entry)
-        edit_->cancel();
+    if (edit_->mode() == EditController::Mode::Entry) edit_->cancel();
     records_->load(query);
     return records_->size();
 }
@@ -228,18 +233,15 @@ QString Tinsertzhidanfrm::customerName(const QVariant& custid) const
 void Tinsertzhidanfrm::updateTotal()
 {
     const int row = edit_->currentRow();
-    if (edit_->mode() != EditController::Mode::Entry || row < 0)
-        return;
-    if (quantity_->text().trimmed().isEmpty() || price_->text().trimmed().isEmpty())
-        return;
+    if (edit_->mode() != EditController::Mode::Entry || row < 0) return;
+    if (quantity_->text().trimmed().isEmpty() || price_->text().trimmed().isEmpty()) return;
     const Money total = Money::fromString(price_->text()) * quantity_->text().toLongLong();
     records_->setValue(row, QStringLiteral("totalmoney"), total.storageText());
 }
 
 void Tinsertzhidanfrm::makeidExit()
 {
-    if (!edit_->isEditingNewRow() || makeid_->text().trimmed().isEmpty())
-        return;
+    if (!edit_->isEditingNewRow() || makeid_->text().trimmed().isEmpty()) return;
     guarded(
         [this] {
             if (orderExists(makeid_->text().trimmed()))
@@ -259,18 +261,24 @@ report::ListReport Tinsertzhidanfrm::orderReport() const
     r.title = QStringLiteral("定单报表");
     r.headerLines = {report::ListReport::companyLine(companyName()) + QLatin1Char('\t') +
                      report::ListReport::dateLine(QDate::currentDate())};
-    r.columns = {{QStringLiteral("制单编号"), 2}, {QStringLiteral("制单名称"), 3},
+    r.columns = {{QStringLiteral("制单编号"), 2},
+                 {QStringLiteral("制单名称"), 3},
                  {QStringLiteral("总件数"), 1.4, Qt::AlignRight | Qt::AlignVCenter},
-                 {QStringLiteral("定货时间"), 2}, {QStringLiteral("客户名称"), 3}, {QStringLiteral("走货时间"), 2}};
+                 {QStringLiteral("定货时间"), 2},
+                 {QStringLiteral("客户名称"), 3},
+                 {QStringLiteral("走货时间"), 2}};
     qint64 pieces = 0;
     for (int i = 0; i < records_->size(); ++i) {
         const auto date = [&](const char* f) {
-            return db::toDate(records_->value(i, QString::fromLatin1(f))).toString(QStringLiteral("yyyy-MM-dd"));
+            return db::toDate(records_->value(i, QString::fromLatin1(f)))
+                .toString(QStringLiteral("yyyy-MM-dd"));
         };
         pieces += records_->value(i, QStringLiteral("makeidtotal")).toLongLong();
-        r.rows.append({records_->text(i, QStringLiteral("makeid")), records_->text(i, QStringLiteral("makeidname")),
+        r.rows.append({records_->text(i, QStringLiteral("makeid")),
+                       records_->text(i, QStringLiteral("makeidname")),
                        records_->text(i, QStringLiteral("makeidtotal")), date("makedate"),
-                       customerName(records_->value(i, QStringLiteral("custid"))), date("saledate")});
+                       customerName(records_->value(i, QStringLiteral("custid"))),
+                       date("saledate")});
     }
     r.summary = QStringLiteral("合计：%1 张订单，%2 件").arg(records_->size()).arg(pieces);
     return r;

@@ -24,9 +24,10 @@ struct Field {
     const char* caption;
 };
 // In panel order; 单  位 (a drop-down) comes fourth.
-const Field kBefore[] = {{"kuanhao", "款  号"}, {"kuanName", "款   名"}, {"biaokuanName", "标准款名"}};
-const Field kAfter[] = {{"gongshi", "工   时"},  {"Money", "总 工 价"},    {"Customer", "顾客名称"},
-                        {"beizhu", "备  注"},    {"startwork", "开始工序"}, {"endwork", "结束工序"}};
+const Field kBefore[] = {
+    {"kuanhao", "款  号"}, {"kuanName", "款   名"}, {"biaokuanName", "标准款名"}};
+const Field kAfter[] = {{"gongshi", "工   时"}, {"Money", "总 工 价"},     {"Customer", "顾客名称"},
+                        {"beizhu", "备  注"},   {"startwork", "开始工序"}, {"endwork", "结束工序"}};
 
 }  // namespace
 
@@ -36,7 +37,8 @@ TkuanNameFrm::TkuanNameFrm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("款式-工序模板定义"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {" 新  增 ", " 修  改 ", " 删  除 ", " 保  存 ", " 取  消 ", "工序导入", " 打  印 "})
+    for (const char* caption :
+         {" 新  增 ", " 修  改 ", " 删  除 ", " 保  存 ", " 取  消 ", "工序导入", " 打  印 "})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -47,17 +49,16 @@ TkuanNameFrm::TkuanNameFrm(QWidget* parent) : QWidget(parent)
         boxes_.insert(QString::fromLatin1(f.column), edit);
         addField(panel, position++, QString::fromUtf8(f.caption), edit, 3);
     };
-    for (const Field& f : kBefore)
-        addBox(f);
+    for (const Field& f : kBefore) addBox(f);
     unit_ = new QComboBox(this);
     unit_->addItems({QStringLiteral("打"), QStringLiteral("件"), QStringLiteral("条")});
     addField(panel, position++, QStringLiteral("单  位"), unit_, 3);
-    for (const Field& f : kAfter)
-        addBox(f);
+    for (const Field& f : kAfter) addBox(f);
     // Process numbers are whole numbers.
     for (const char* field : {"startwork", "endwork"}) {
         QLineEdit* box = boxes_.value(QString::fromLatin1(field));
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,9}")), box));
     }
 
     records_ = new RecordSet(this);
@@ -86,9 +87,10 @@ TkuanNameFrm::TkuanNameFrm(QWidget* parent) : QWidget(parent)
     for (const Field& f : kAfter)
         edit_->bind(QString::fromLatin1(f.column), boxes_.value(QString::fromLatin1(f.column)));
     edit_->setButtons(buttons_[0], buttons_[1], buttons_[2], buttons_[3], buttons_[4]);
-    edit_->setRequired({QStringLiteral("kuanhao"), QStringLiteral("kuanName"), QStringLiteral("biaokuanName"),
-                        QStringLiteral("startwork"), QStringLiteral("endwork")},
-                       QStringLiteral("请输入基本资料"));
+    edit_->setRequired(
+        {QStringLiteral("kuanhao"), QStringLiteral("kuanName"), QStringLiteral("biaokuanName"),
+         QStringLiteral("startwork"), QStringLiteral("endwork")},
+        QStringLiteral("请输入基本资料"));
     edit_->setDelete(QStringLiteral("是否要删除该记录"));
     // 工序导入 and 打  印 have nothing to do yet: nothing else uses the templates.
     installEnterMovesFocus(this);

@@ -33,10 +33,12 @@ Tsetworkfrm::Tsetworkfrm(QWidget* parent) : QDialog(parent)
     tools->addStretch();
 
     records_ = new RecordSet(this);
-    records_->setTable(QStringLiteral("workname"), {QStringLiteral("makeid"), QStringLiteral("workid")});
-    records_->setColumns({{QStringLiteral("workid"), QStringLiteral("工序号"), RecordSet::Column::Integer},
-                          {QStringLiteral("workname"), QStringLiteral("工序名称")},
-                          {QStringLiteral("deptname"), QStringLiteral("所属部门")}});
+    records_->setTable(QStringLiteral("workname"),
+                       {QStringLiteral("makeid"), QStringLiteral("workid")});
+    records_->setColumns(
+        {{QStringLiteral("workid"), QStringLiteral("工序号"), RecordSet::Column::Integer},
+         {QStringLiteral("workname"), QStringLiteral("工序名称")},
+         {QStringLiteral("deptname"), QStringLiteral("所属部门")}});
     grid_ = listGrid(this, records_);
 
     auto* layout = new QVBoxLayout(this);
@@ -50,11 +52,18 @@ Tsetworkfrm::Tsetworkfrm(QWidget* parent) : QDialog(parent)
     // Unsaved assignments are dropped; the list shows what is stored again.
     connect(buttons_[2], &QPushButton::clicked, records_, &RecordSet::revertAll);
     connect(buttons_[3], &QPushButton::clicked, this, &QWidget::close);
-    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) { assignDepartment(index.row()); });
+    connect(grid_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { assignDepartment(index.row()); });
     connect(makeid_, &QLineEdit::returnPressed, this, &Tsetworkfrm::query);
 
-    guarded([this] { fillLookup(dept_, QStringLiteral("SELECT typeid, type FROM ObjectType WHERE label='dept' ORDER BY typeid")); },
-            this);
+    guarded(
+        [this] {
+            fillLookup(
+                dept_,
+                QStringLiteral(
+                    "SELECT typeid, type FROM ObjectType WHERE label='dept' ORDER BY typeid"));
+        },
+        this);
 }
 
 QPushButton* Tsetworkfrm::button(const QString& caption) const
@@ -65,11 +74,11 @@ QPushButton* Tsetworkfrm::button(const QString& caption) const
 void Tsetworkfrm::query()
 {
     const QString makeid = makeid_->text().trimmed();
-    if (makeid.isEmpty())
-        return;
+    if (makeid.isEmpty()) return;
     guarded(
         [&] {
-            db::Query q(QStringLiteral("SELECT * FROM workname WHERE makeid=:a ORDER BY workid ASC"));
+            db::Query q(
+                QStringLiteral("SELECT * FROM workname WHERE makeid=:a ORDER BY workid ASC"));
             q.bind(QStringLiteral(":a"), makeid).exec();
             records_->load(q);
         },
@@ -84,8 +93,7 @@ void Tsetworkfrm::showOrder(const QString& makeid)
 
 void Tsetworkfrm::assignDepartment(int row)
 {
-    if (dept_->currentIndex() < 0 || records_->size() == 0 || row < 0)
-        return;
+    if (dept_->currentIndex() < 0 || records_->size() == 0 || row < 0) return;
     records_->setValue(row, QStringLiteral("deptname"), dept_->currentText());
 }
 

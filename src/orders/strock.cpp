@@ -38,8 +38,7 @@ const Field kBoxes[] = {{"strockid", "货品编号", false},  {"strockname", "�
 // Prices and stocks are numeric columns kept to 4 decimals; shown without trailing zeros.
 QString numberText(const QVariant& value)
 {
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
+    if (value.isNull() || value.toString().isEmpty()) return {};
     return Money::fromVariant(value).plainText();
 }
 
@@ -55,8 +54,7 @@ Tstrockdetailfrm::Tstrockdetailfrm(int id, QWidget* parent) : QDialog(parent)
     const QRegularExpression number(QStringLiteral("-?\\d{0,14}(\\.\\d{0,4})?"));
     for (const Field& f : kBoxes) {
         auto* edit = new QLineEdit(this);
-        if (f.number)
-            edit->setValidator(new QRegularExpressionValidator(number, edit));
+        if (f.number) edit->setValidator(new QRegularExpressionValidator(number, edit));
         boxes_.insert(QString::fromLatin1(f.column), edit);
         addField(panel, position++, QString::fromUtf8(f.caption), edit);
     }
@@ -117,8 +115,7 @@ void Tstrockdetailfrm::storeRow(int row)
     for (const Field& f : kBoxes) {
         const QString field = QString::fromLatin1(f.column);
         const QString text = boxes_.value(field)->text().trimmed();
-        if (text == shown_.value(field))
-            continue;
+        if (text == shown_.value(field)) continue;
         QVariant value;
         if (f.number) {
             bool ok = false;
@@ -134,8 +131,7 @@ void Tstrockdetailfrm::storeRow(int row)
 
 void Tstrockdetailfrm::addGood()
 {
-    if (records_->isNew(row_))
-        return;
+    if (records_->isNew(row_)) return;
     storeRow(row_);
     showRow(records_->appendRow());
 }
@@ -143,8 +139,7 @@ void Tstrockdetailfrm::addGood()
 bool Tstrockdetailfrm::saveGoods()
 {
     storeRow(row_);
-    if (!guarded([this] { records_->applyUpdates(); }, this))
-        return false;
+    if (!guarded([this] { records_->applyUpdates(); }, this)) return false;
     showRow(row_);
     accept();
     return true;
@@ -194,8 +189,7 @@ TStrockfrm::TStrockfrm(QWidget* parent) : QWidget(parent)
     connect(buttons_[2], &QPushButton::clicked, this, [this] { openDetail(0); });
     connect(buttons_[3], &QPushButton::clicked, this, [this] {
         const int row = edit_->currentRow();
-        if (row >= 0)
-            openDetail(records_->value(row, QStringLiteral("id")).toInt());
+        if (row >= 0) openDetail(records_->value(row, QStringLiteral("id")).toInt());
     });
     // 打 印 has nothing to print.
     connect(buttons_[6], &QPushButton::clicked, this, &QWidget::close);
@@ -215,15 +209,13 @@ void TStrockfrm::FormShow()
 void TStrockfrm::previous()
 {
     const int row = edit_->currentRow();
-    if (row > 0)
-        edit_->setCurrentRow(row - 1);
+    if (row > 0) edit_->setCurrentRow(row - 1);
 }
 
 void TStrockfrm::next()
 {
     const int row = edit_->currentRow();
-    if (row >= 0 && row < records_->size() - 1)
-        edit_->setCurrentRow(row + 1);
+    if (row >= 0 && row < records_->size() - 1) edit_->setCurrentRow(row + 1);
 }
 
 Tstrockdetailfrm* TStrockfrm::openDetail(int id)
@@ -233,14 +225,12 @@ Tstrockdetailfrm* TStrockfrm::openDetail(int id)
     auto* detail = new Tstrockdetailfrm(id, this);
     detail->setAttribute(Qt::WA_DeleteOnClose);
     detail->setWindowModality(Qt::ApplicationModal);
-    if (id != 0)
-        detail->button(QStringLiteral("增加"))->hide();
+    if (id != 0) detail->button(QStringLiteral("增加"))->hide();
     connect(detail, &QDialog::finished, this, [this, detail, before] {
         const int shown = detail->currentId() != 0 ? detail->currentId() : before;
         FormShow();
         const int found = records_->findRow(QStringLiteral("id"), shown);
-        if (found >= 0)
-            edit_->setCurrentRow(found);
+        if (found >= 0) edit_->setCurrentRow(found);
     });
     opened_ = detail;
     detail->show();

@@ -89,8 +89,7 @@ bool parseNumber(const QString& text, QVariant* value)
 QTableWidgetItem* cell(const QString& text, bool editable = true)
 {
     auto* item = new QTableWidgetItem(text);
-    if (!editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
 }
 
@@ -102,7 +101,8 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("工序名称录入"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {" 新 建 ", "增加工序", " 查  找 ", " 删  除 ", " 保  存 ", "设置主工序", " 打  印 ", " 关  闭 "})
+    for (const char* caption : {" 新 建 ", "增加工序", " 查  找 ", " 删  除 ", " 保  存 ",
+                                "设置主工序", " 打  印 ", " 关  闭 "})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -143,12 +143,12 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
     QPushButton* all = addButton(middle, QStringLiteral(">>"), this);
     QPushButton* allBack = addButton(middle, QStringLiteral("<<"), this);
     middle->addStretch();
-    for (QPushButton* b : {one, back, all, allBack})
-        b->setFixedWidth(36);
+    for (QPushButton* b : {one, back, all, allBack}) b->setFixedWidth(36);
 
     work_ = new QTableWidget(0, 7, this);
-    work_->setHorizontalHeaderLabels({QStringLiteral("工序"), QStringLiteral("工序名称"), QStringLiteral("件数"),
-                                      QStringLiteral("单价"), QStringLiteral("津贴"), QStringLiteral("总额"),
+    work_->setHorizontalHeaderLabels({QStringLiteral("工序"), QStringLiteral("工序名称"),
+                                      QStringLiteral("件数"), QStringLiteral("单价"),
+                                      QStringLiteral("津贴"), QStringLiteral("总额"),
                                       QStringLiteral("主")});
     work_->horizontalHeaderItem(ColTie)->setToolTip(allowanceToolTip());
     work_->horizontalHeaderItem(ColPrice)->setToolTip(allowanceToolTip());
@@ -185,10 +185,10 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
             [this](const QPoint& at) { menu_->popup(work_->viewport()->mapToGlobal(at)); });
     connect(pieces, &QAction::triggered, this, [this] {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("修改件数"), QStringLiteral("件数 "),
-                                                   QLineEdit::Normal, QString(), &ok);
-        if (ok && !text.isEmpty())
-            setPiecesForAll(text);
+        const QString text =
+            QInputDialog::getText(this, QStringLiteral("修改件数"), QStringLiteral("件数 "),
+                                  QLineEdit::Normal, QString(), &ok);
+        if (ok && !text.isEmpty()) setPiecesForAll(text);
     });
     connect(add, &QAction::triggered, this, &Tworkidfrm::addProcess);
     connect(del, &QAction::triggered, this, &Tworkidfrm::deleteCurrent);
@@ -201,8 +201,7 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
     connect(buttons_[4], &QPushButton::clicked, this, &Tworkidfrm::saveList);
     connect(buttons_[5], &QPushButton::clicked, this, [this] {
         Tsetworkfrm departments(this);
-        if (!makeid().isEmpty())
-            departments.showOrder(makeid());
+        if (!makeid().isEmpty()) departments.showOrder(makeid());
         departments.exec();
     });
     connect(buttons_[6], &QPushButton::clicked, this, [this] {
@@ -213,10 +212,10 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
     connect(all, &QPushButton::clicked, this, &Tworkidfrm::moveAll);
     connect(back, &QPushButton::clicked, this, &Tworkidfrm::moveBack);
     connect(allBack, &QPushButton::clicked, this, &Tworkidfrm::moveAllBack);
-    connect(copyFrom_, &QComboBox::activated, this, [this](int index) { chooseCopyFrom(copyFrom_->itemText(index)); });
+    connect(copyFrom_, &QComboBox::activated, this,
+            [this](int index) { chooseCopyFrom(copyFrom_->itemText(index)); });
     connect(work_, &QTableWidget::cellChanged, this, [this, delegate](int row, int column) {
-        if (filling_)
-            return;
+        if (filling_) return;
         const bool enter = delegate->takeEnter();
         if (writeRow(row) && enter && work_->currentRow() + 1 < work_->rowCount())
             work_->setCurrentCell(work_->currentRow() + 1, column);
@@ -233,8 +232,7 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
             QStringList orders;
             db::Query q(QStringLiteral("SELECT DISTINCT makeid FROM worktotal ORDER BY makeid"));
             q.exec();
-            while (q.next())
-                orders << q.value(0).toString();
+            while (q.next()) orders << q.value(0).toString();
             orders << kClear;
             copyFrom_->setModel(new QStringListModel(orders, copyFrom_));
             copyFrom_->setCurrentIndex(-1);
@@ -245,8 +243,7 @@ Tworkidfrm::Tworkidfrm(QWidget* parent) : QWidget(parent)
 
 Tworkidfrm::~Tworkidfrm()
 {
-    if (tableReady_ && conn().isOpen())
-        guarded([] { procs::dropTempWorkname(conn()); });
+    if (tableReady_ && conn().isOpen()) guarded([] { procs::dropTempWorkname(conn()); });
 }
 
 QPushButton* Tworkidfrm::button(const QString& caption) const
@@ -284,15 +281,13 @@ void Tworkidfrm::relist(int keepId)
         work_->setItem(i, ColMain, mark);
         prices += Money::fromVariant(r.priceone);
         totals += Money::fromVariant(r.price) * r.jianshu;
-        if (r.id == keepId)
-            select = i;
+        if (r.id == keepId) select = i;
     }
     filling_ = false;
-    footer_->setText(QStringLiteral("合计:    单价 %1    总额 %2").arg(prices.toString(4), totals.toString(3)));
-    if (select < 0 && current >= 0 && current < work_->rowCount())
-        select = current;
-    if (select >= 0)
-        work_->setCurrentCell(select, 0);
+    footer_->setText(
+        QStringLiteral("合计:    单价 %1    总额 %2").arg(prices.toString(4), totals.toString(3)));
+    if (select < 0 && current >= 0 && current < work_->rowCount()) select = current;
+    if (select >= 0) work_->setCurrentCell(select, 0);
 }
 
 QString Tworkidfrm::footerText() const
@@ -308,8 +303,9 @@ void Tworkidfrm::readSource(const QString& order)
         showSource();
         return;
     }
-    db::Query q(QStringLiteral("SELECT workid, workname, maketotal, priceone, pricetie, price, lbiao "
-                               "FROM workname WHERE makeid=:a ORDER BY workid"));
+    db::Query q(
+        QStringLiteral("SELECT workid, workname, maketotal, priceone, pricetie, price, lbiao "
+                       "FROM workname WHERE makeid=:a ORDER BY workid"));
     q.bind(QStringLiteral(":a"), order.trimmed()).exec();
     while (q.next()) {
         procs::WorkRow r;
@@ -318,7 +314,9 @@ void Tworkidfrm::readSource(const QString& order)
         r.jianshu = q.value(2).toInt();
         r.priceone = q.value(3).isNull() ? QVariant() : QVariant(q.value(3).toDouble());
         r.pricetie = q.value(4).isNull() ? QVariant() : QVariant(q.value(4).toDouble());
-        r.price = q.value(5).isNull() ? QVariant() : QVariant(Money::fromVariant(q.value(5)).toString(4).toDouble());
+        r.price = q.value(5).isNull()
+                      ? QVariant()
+                      : QVariant(Money::fromVariant(q.value(5)).toString(4).toDouble());
         r.lbiao = q.value(6).toInt() != 0;
         sourceRows_.append(r);
     }
@@ -335,8 +333,7 @@ void Tworkidfrm::showSource()
         source_->setItem(i, 2, cell(QString::number(r.jianshu)));
         source_->setItem(i, 3, cell(number(r.price, 4)));
     }
-    if (!sourceRows_.isEmpty())
-        source_->setCurrentCell(0, 0);
+    if (!sourceRows_.isEmpty()) source_->setCurrentCell(0, 0);
 }
 
 void Tworkidfrm::chooseCopyFrom(const QString& entry)
@@ -368,13 +365,15 @@ void Tworkidfrm::makeidEnter()
                 findList();
                 return;
             }
-            db::Query range(QStringLiteral("SELECT starwork, endwork, makeidtotal, makeidname FROM worktotal, zhdan "
-                                           "WHERE zhdan.makeid=worktotal.makeid AND worktotal.makeid=:a"));
+            db::Query range(QStringLiteral(
+                "SELECT starwork, endwork, makeidtotal, makeidname FROM worktotal, zhdan "
+                "WHERE zhdan.makeid=worktotal.makeid AND worktotal.makeid=:a"));
             range.bind(QStringLiteral(":a"), makeid()).exec();
             if (range.next()) {
                 name_->setText(range.text(QStringLiteral("makeidname")));
                 procs::numberRange(conn(), range.toInt(QStringLiteral("starwork")),
-                                   range.toInt(QStringLiteral("endwork")), range.toInt(QStringLiteral("makeidtotal")));
+                                   range.toInt(QStringLiteral("endwork")),
+                                   range.toInt(QStringLiteral("makeidtotal")));
             }
             relist();
             name_->setFocus();
@@ -386,11 +385,12 @@ void Tworkidfrm::setPiecesForAll(const QString& text)
 {
     bool ok = false;
     const int pieces = text.trimmed().toInt(&ok);
-    if (!ok)
-        return;  // not a whole number: nothing changes
+    if (!ok) return;  // not a whole number: nothing changes
     guarded(
         [&] {
-            db::Query(QStringLiteral("UPDATE tempworkname SET jianshu=:a")).bind(QStringLiteral(":a"), pieces).exec();
+            db::Query(QStringLiteral("UPDATE tempworkname SET jianshu=:a"))
+                .bind(QStringLiteral(":a"), pieces)
+                .exec();
             relist();
         },
         this);
@@ -405,15 +405,14 @@ void Tworkidfrm::addRow(const procs::WorkRow& r, bool keepMark)
 {
     // A process taken back from the order's own saved list stays that saved process.
     const QVariant saved = sourceOrder_ == makeid() ? r.workid : QVariant();
-    procs::sp_insertworkname(conn(), procs::WorknameOp::Add, 0, r.workid, r.workname, r.jianshu, r.priceone,
-                             r.pricetie, keepMark && r.lbiao, saved);
+    procs::sp_insertworkname(conn(), procs::WorknameOp::Add, 0, r.workid, r.workname, r.jianshu,
+                             r.priceone, r.pricetie, keepMark && r.lbiao, saved);
 }
 
 void Tworkidfrm::moveOne()
 {
     const int row = source_->currentRow();
-    if (sourceRows_.isEmpty() || row < 0)
-        return;
+    if (sourceRows_.isEmpty() || row < 0) return;
     if (guarded([&] { addRow(sourceRows_[row], false); }, this)) {
         sourceRows_.removeAt(row);
         showSource();
@@ -423,13 +422,11 @@ void Tworkidfrm::moveOne()
 
 void Tworkidfrm::moveAll()
 {
-    if (sourceRows_.isEmpty())
-        return;
+    if (sourceRows_.isEmpty()) return;
     const bool done = guarded(
         [this] {
             db::Transaction tx;
-            for (const procs::WorkRow& r : std::as_const(sourceRows_))
-                addRow(r, true);
+            for (const procs::WorkRow& r : std::as_const(sourceRows_)) addRow(r, true);
             tx.commit();
         },
         this);
@@ -454,7 +451,9 @@ void Tworkidfrm::moveBack()
                 return;
             procs::WorkRow r = rows_[row];
             if (r.workid.isNull())
-                db::Query(QStringLiteral("DELETE FROM tempworkname WHERE id=:i")).bind(QStringLiteral(":i"), r.id).exec();
+                db::Query(QStringLiteral("DELETE FROM tempworkname WHERE id=:i"))
+                    .bind(QStringLiteral(":i"), r.id)
+                    .exec();
             else
                 procs::sp_insertworkname(conn(), procs::WorknameOp::Remove, r.workid.toInt());
             sourceRows_.append(r);
@@ -477,11 +476,11 @@ void Tworkidfrm::moveAllBack()
 
 void Tworkidfrm::addProcess()
 {
-    if (rows_.isEmpty())
-        return;
+    if (rows_.isEmpty()) return;
     guarded(
         [this] {
-            procs::sp_insertworkname(conn(), procs::WorknameOp::Add, 0, QVariant(), QString(), 0, 0.0, 7.0, false);
+            procs::sp_insertworkname(conn(), procs::WorknameOp::Add, 0, QVariant(), QString(), 0,
+                                     0.0, 7.0, false);
             relist();
             work_->setCurrentCell(work_->rowCount() - 1, ColWorkid);
         },
@@ -491,11 +490,12 @@ void Tworkidfrm::addProcess()
 void Tworkidfrm::deleteCurrent()
 {
     const int row = work_->currentRow();
-    if (rows_.isEmpty() || row < 0)
-        return;
+    if (rows_.isEmpty() || row < 0) return;
     guarded(
         [&] {
-            db::Query(QStringLiteral("DELETE FROM tempworkname WHERE id=:i")).bind(QStringLiteral(":i"), rows_[row].id).exec();
+            db::Query(QStringLiteral("DELETE FROM tempworkname WHERE id=:i"))
+                .bind(QStringLiteral(":i"), rows_[row].id)
+                .exec();
             relist();
         },
         this);
@@ -513,8 +513,7 @@ void Tworkidfrm::clearAll()
 
 bool Tworkidfrm::writeRow(int row)
 {
-    if (row < 0 || row >= rows_.size())
-        return false;
+    if (row < 0 || row >= rows_.size()) return false;
     const int id = rows_[row].id;
     QVariant workid;
     QVariant priceone;
@@ -537,16 +536,19 @@ bool Tworkidfrm::writeRow(int row)
     };
     const QString piecesText = work_->item(row, ColPieces)->text().trimmed();
     int pieceCount = 0;
-    if (!piecesText.isEmpty())
-        pieceCount = piecesText.toInt(&ok);  // whole pieces only
+    if (!piecesText.isEmpty()) pieceCount = piecesText.toInt(&ok);  // whole pieces only
     pieces = pieceCount;
-    ok = ok && price(ColPrice, before.priceone, number(before.priceone, 4, QString(QChar(0x00A5))), &priceone) &&
+    ok = ok &&
+         price(ColPrice, before.priceone, number(before.priceone, 4, QString(QChar(0x00A5))),
+               &priceone) &&
          price(ColTie, before.pricetie, number(before.pricetie, 4), &pricetie);
     bool written = false;
     if (ok) {
         try {
-            db::Query(QStringLiteral("UPDATE tempworkname SET workid=:e, workname=:d, priceone=:a, pricetie=:q, "
-                                     "jianshu=:b, lbiao=:m WHERE id=:c"))
+            db::Query(
+                QStringLiteral(
+                    "UPDATE tempworkname SET workid=:e, workname=:d, priceone=:a, pricetie=:q, "
+                    "jianshu=:b, lbiao=:m WHERE id=:c"))
                 .bind(QStringLiteral(":e"), workid)
                 .bind(QStringLiteral(":d"), work_->item(row, ColName)->text().trimmed())
                 .bind(QStringLiteral(":a"), priceone)
@@ -559,8 +561,7 @@ bool Tworkidfrm::writeRow(int row)
         } catch (const db::DbError&) {
         }
     }
-    if (!written)
-        msg::error(kDuplicate, QStringLiteral("错误"), this);
+    if (!written) msg::error(kDuplicate, QStringLiteral("错误"), this);
     guarded([&] { relist(id); }, this);
     return written;
 }
@@ -590,11 +591,11 @@ void Tworkidfrm::findList()
     }
     guarded(
         [this] {
-            db::Query range(QStringLiteral("SELECT makeidname FROM worktotal, zhdan "
-                                           "WHERE zhdan.makeid=worktotal.makeid AND worktotal.makeid=:a"));
+            db::Query range(
+                QStringLiteral("SELECT makeidname FROM worktotal, zhdan "
+                               "WHERE zhdan.makeid=worktotal.makeid AND worktotal.makeid=:a"));
             range.bind(QStringLiteral(":a"), makeid()).exec();
-            if (range.next())
-                name_->setText(range.value(0).toString());
+            if (range.next()) name_->setText(range.value(0).toString());
             procs::loadSavedList(conn(), makeid());
             relist();
             if (copyFrom_->findText(makeid()) < 0)
@@ -626,29 +627,32 @@ bool Tworkidfrm::saveList()
                 // generated for a process must keep their process: checked inside, so coupons
                 // generated meanwhile count too.
                 db::Transaction tx;
-                const QList<int> orphaned = procs::processesWithCouponsMissingFromList(conn(), makeid());
+                const QList<int> orphaned =
+                    procs::processesWithCouponsMissingFromList(conn(), makeid());
                 if (!orphaned.isEmpty()) {
                     QStringList numbers;
-                    for (int n : orphaned)
-                        numbers << QString::number(n);
-                    msg::warning(QStringLiteral("工序 %1 已经生成了菲票，不能删除或改号，工序表没有保存。\n"
-                                                "请保留这些工序（原工序号）后再保存。")
-                                     .arg(numbers.join(QStringLiteral("、"))),
-                                 QStringLiteral("提示"), this);
+                    for (int n : orphaned) numbers << QString::number(n);
+                    msg::warning(
+                        QStringLiteral("工序 %1 已经生成了菲票，不能删除或改号，工序表没有保存。\n"
+                                       "请保留这些工序（原工序号）后再保存。")
+                            .arg(numbers.join(QStringLiteral("、"))),
+                        QStringLiteral("提示"), this);
                     return;
                 }
-                db::Query(QStringLiteral("DELETE FROM workname WHERE makeid=:a")).bind(QStringLiteral(":a"), makeid()).exec();
+                db::Query(QStringLiteral("DELETE FROM workname WHERE makeid=:a"))
+                    .bind(QStringLiteral(":a"), makeid())
+                    .exec();
                 procs::SP_insertmakeid(conn(), makeid(), date_->date());
                 tx.commit();
             } catch (const db::DbError& e) {
-                msg::error(QStringLiteral("保存不成功\n") + e.message(), QStringLiteral("错误"), this);
+                msg::error(QStringLiteral("保存不成功\n") + e.message(), QStringLiteral("错误"),
+                           this);
                 return;
             }
             saved = true;
         },
         this);
-    if (!saved)
-        return false;
+    if (!saved) return false;
     msg::info(QStringLiteral("保存成功"), QStringLiteral("提示信息"), this);
     newList();
     return true;
@@ -658,18 +662,20 @@ report::ListReport Tworkidfrm::listReport() const
 {
     report::ListReport r;
     r.title = QStringLiteral("工序录入明细报表");
-    r.headerLines = {QStringLiteral("制单号：%1    制单名称：%2").arg(makeid(), name_->text()) + QLatin1Char('\t') +
-                     QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+    r.headerLines = {QStringLiteral("制单号：%1    制单名称：%2").arg(makeid(), name_->text()) +
+                     QLatin1Char('\t') + QStringLiteral("打印日期：") +
+                     QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     r.columns = {{QStringLiteral("工序号"), 1, right}, {QStringLiteral("工序名称"), 3},
-                 {QStringLiteral("数量"), 1.2, right},  {QStringLiteral("单价"), 1.4, right},
-                 {QStringLiteral("制单号"), 1.6},       {QStringLiteral("录入日期"), 1.6}};
+                 {QStringLiteral("数量"), 1.2, right}, {QStringLiteral("单价"), 1.4, right},
+                 {QStringLiteral("制单号"), 1.6},      {QStringLiteral("录入日期"), 1.6}};
     qint64 pieces = 0;
     Money amount;
     for (const procs::WorkRow& w : rows_) {
         pieces += w.jianshu;
         amount += Money::fromVariant(w.price) * w.jianshu;
-        r.rows.append({w.workid.toString(), w.workname, QString::number(w.jianshu), number(w.price, 4), makeid(),
+        r.rows.append({w.workid.toString(), w.workname, QString::number(w.jianshu),
+                       number(w.price, 4), makeid(),
                        date_->date().toString(QStringLiteral("yyyy-MM-dd"))});
     }
     r.summary = QStringLiteral("合计：    数量：%1    金额：%2").arg(pieces).arg(amount.toString());
@@ -678,12 +684,12 @@ report::ListReport Tworkidfrm::listReport() const
 
 void Tworkidfrm::closeEvent(QCloseEvent* event)
 {
-    if (!rows_.isEmpty() && !msg::ask(QStringLiteral("确认是否退出此模块"), QStringLiteral("询问"), this)) {
+    if (!rows_.isEmpty() &&
+        !msg::ask(QStringLiteral("确认是否退出此模块"), QStringLiteral("询问"), this)) {
         event->ignore();
         return;
     }
-    if (tableReady_ && conn().isOpen())
-        guarded([] { procs::dropTempWorkname(conn()); }, this);
+    if (tableReady_ && conn().isOpen()) guarded([] { procs::dropTempWorkname(conn()); }, this);
     tableReady_ = false;
     event->accept();
 }

@@ -38,17 +38,17 @@ public:
     void makeidEnter();
     void piecesEnter();
     void chooseCopyFrom(const QString& entry);
-    void moveOne();        // >
-    void moveAll();        // >>
-    void moveBack();       // <
-    void moveAllBack();    // <<
-    void addProcess();     // 增加工序
-    void deleteCurrent();  // 删  除 / 删除该记录
-    void clearAll();       // 清空所有
+    void moveOne();                             // >
+    void moveAll();                             // >>
+    void moveBack();                            // <
+    void moveAllBack();                         // <<
+    void addProcess();                          // 增加工序
+    void deleteCurrent();                       // 删  除 / 删除该记录
+    void clearAll();                            // 清空所有
     void setPiecesForAll(const QString& text);  // 修改件数, 件数
-    void newList();        // 新  建
-    void findList();       // 查  找
-    bool saveList();       // 保  存
+    void newList();                             // 新  建
+    void findList();                            // 查  找
+    bool saveList();                            // 保  存
     // Writes the edited row back; false (and "工序重复，和录入其它出错") when refused.
     bool writeRow(int row);
     void selectRow(int row);

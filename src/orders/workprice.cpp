@@ -26,8 +26,7 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::ToolTipRole && isAllowance(index.column()))
-            return allowanceToolTip();
+        if (role == Qt::ToolTipRole && isAllowance(index.column())) return allowanceToolTip();
         return RecordSet::data(index, role);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -40,7 +39,8 @@ public:
 private:
     bool isAllowance(int column) const
     {
-        return column >= 0 && column < columns().size() && columns()[column].field == QLatin1String("pricetie");
+        return column >= 0 && column < columns().size() &&
+               columns()[column].field == QLatin1String("pricetie");
     }
 };
 
@@ -71,8 +71,7 @@ Tworkpricefrm::Tworkpricefrm(QWidget* parent) : QWidget(parent)
     name_ = new QLineEdit(this);
     quantity_ = new QLineEdit(this);
     date_ = new QLineEdit(this);
-    for (QLineEdit* shown : {name_, quantity_, date_})
-        shown->setReadOnly(true);
+    for (QLineEdit* shown : {name_, quantity_, date_}) shown->setReadOnly(true);
     auto* panel = new QGridLayout;
     addField(panel, 0, QStringLiteral("制单编号"), makeid_, 4);
     addField(panel, 1, QStringLiteral("款式名称"), name_, 4);
@@ -124,16 +123,18 @@ bool Tworkpricefrm::eventFilter(QObject* watched, QEvent* event)
 void Tworkpricefrm::showOrder()
 {
     const QString makeid = makeid_->text().trimmed();
-    if (makeid.isEmpty())
-        return;
+    if (makeid.isEmpty()) return;
     guarded(
         [&] {
-            db::Query q(QStringLiteral("SELECT makeidname, makeidtotal, makedate FROM zhdan WHERE makeid=:a"));
+            db::Query q(QStringLiteral(
+                "SELECT makeidname, makeidtotal, makedate FROM zhdan WHERE makeid=:a"));
             q.bind(QStringLiteral(":a"), makeid).exec();
             const bool found = q.next();
             name_->setText(found ? q.text(QStringLiteral("makeidname")) : QString());
             quantity_->setText(found ? q.text(QStringLiteral("makeidtotal")) : QString());
-            date_->setText(found ? q.date(QStringLiteral("makedate")).toString(QStringLiteral("yyyy-MM-dd")) : QString());
+            date_->setText(
+                found ? q.date(QStringLiteral("makedate")).toString(QStringLiteral("yyyy-MM-dd"))
+                      : QString());
         },
         this);
 }
@@ -141,12 +142,13 @@ void Tworkpricefrm::showOrder()
 void Tworkpricefrm::findProcesses()
 {
     const QString makeid = makeid_->text().trimmed();
-    if (makeid.isEmpty())
-        return;
+    if (makeid.isEmpty()) return;
     guarded(
         [&] {
-            db::Query q(QStringLiteral("SELECT workid, workname, priceone, pricetie, price, maketotal, "
-                                       "price*maketotal AS total, lbiao FROM workname WHERE makeid=:a ORDER BY workid ASC"));
+            db::Query q(
+                QStringLiteral("SELECT workid, workname, priceone, pricetie, price, maketotal, "
+                               "price*maketotal AS total, lbiao FROM workname WHERE makeid=:a "
+                               "ORDER BY workid ASC"));
             q.bind(QStringLiteral(":a"), makeid).exec();
             records_->load(q);
         },
@@ -161,21 +163,25 @@ report::ListReport Tworkpricefrm::priceReport() const
                          QStringLiteral("制单名称：") + name_->text(),
                      QStringLiteral("时间：") + date_->text()};
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    r.columns = {{QStringLiteral("工序"), 1, right},          {QStringLiteral("工序名称"), 3},
-                 {QStringLiteral("数量"), 1.2, right},        {QStringLiteral("单价"), 1.4, right},
-                 {QStringLiteral("津贴"), 1.2, right},        {QStringLiteral("工价"), 1.4, right},
-                 {QStringLiteral("总额"), 1.6, right},        {QStringLiteral("主工序"), 1, Qt::AlignCenter}};
+    r.columns = {
+        {QStringLiteral("工序"), 1, right},   {QStringLiteral("工序名称"), 3},
+        {QStringLiteral("数量"), 1.2, right}, {QStringLiteral("单价"), 1.4, right},
+        {QStringLiteral("津贴"), 1.2, right}, {QStringLiteral("工价"), 1.4, right},
+        {QStringLiteral("总额"), 1.6, right}, {QStringLiteral("主工序"), 1, Qt::AlignCenter}};
     Money sum;
     for (int i = 0; i < records_->size(); ++i) {
         const Money total = Money::fromVariant(records_->value(i, QStringLiteral("total")));
         sum += total;
-        r.rows.append({records_->text(i, QStringLiteral("workid")), records_->text(i, QStringLiteral("workname")),
-                       records_->text(i, QStringLiteral("maketotal")),
-                       decimalText(records_->value(i, QStringLiteral("priceone")), 4),
-                       decimalText(records_->value(i, QStringLiteral("pricetie")), 2),
-                       decimalText(records_->value(i, QStringLiteral("price")), 4),
-                       records_->value(i, QStringLiteral("total")).isNull() ? QString() : total.toString(3),
-                       records_->value(i, QStringLiteral("lbiao")).toInt() != 0 ? QStringLiteral("√") : QString()});
+        r.rows.append(
+            {records_->text(i, QStringLiteral("workid")),
+             records_->text(i, QStringLiteral("workname")),
+             records_->text(i, QStringLiteral("maketotal")),
+             decimalText(records_->value(i, QStringLiteral("priceone")), 4),
+             decimalText(records_->value(i, QStringLiteral("pricetie")), 2),
+             decimalText(records_->value(i, QStringLiteral("price")), 4),
+             records_->value(i, QStringLiteral("total")).isNull() ? QString() : total.toString(3),
+             records_->value(i, QStringLiteral("lbiao")).toInt() != 0 ? QStringLiteral("√")
+                                                                      : QString()});
     }
     r.summary = QStringLiteral("合计：%1").arg(sum.toString(3));
     r.footerLines = {QStringLiteral("制单人：\t审核：")};

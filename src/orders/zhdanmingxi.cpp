@@ -8,8 +8,8 @@
 #include "orders/insertzhidan.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -32,8 +32,7 @@ QTableWidgetItem* fixedItem(const QString& text)
 bool cellValue(const QTableWidgetItem* item, int* value)
 {
     const QString text = item ? item->text().trimmed() : QString();
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     bool ok = false;
     *value = text.toInt(&ok);
     return ok;
@@ -77,12 +76,10 @@ Tzhdanmingxifrm::Tzhdanmingxifrm(const QString& makeid, const QVariant& kid, con
     resize(640, 360);
 
     connect(grid_, &QTableWidget::itemChanged, this, [this] {
-        if (!filling_)
-            recomputeTotals();
+        if (!filling_) recomputeTotals();
     });
     connect(save_, &QPushButton::clicked, this, [this] {
-        if (btnsaveClick())
-            close();
+        if (btnsaveClick()) close();
     });
     connect(print, &QPushButton::clicked, this, [this] {
         guarded([this] { report::preview(report::layout(breakdownReport()), this); }, this);
@@ -117,10 +114,12 @@ void Tzhdanmingxifrm::FormShow()
             while (rows.next()) {
                 if (first) {
                     const QVariant price = rows.value(QStringLiteral("price"));
-                    price_->setText(price.isNull() ? QString() : Money::fromVariant(price).plainText());
+                    price_->setText(price.isNull() ? QString()
+                                                   : Money::fromVariant(price).plainText());
                     spec_->setText(rows.text(QStringLiteral("guige")));
                     const QVariant zhelv = rows.value(QStringLiteral("zhelv"));
-                    discount_->setText(zhelv.isNull() ? QString() : Money::fromVariant(zhelv).plainText());
+                    discount_->setText(zhelv.isNull() ? QString()
+                                                      : Money::fromVariant(zhelv).plainText());
                     first = false;
                 }
                 cells.append({rows.text(QStringLiteral("color")), rows.text(QStringLiteral("ma")),
@@ -129,14 +128,13 @@ void Tzhdanmingxifrm::FormShow()
             QStringList colourNames;
             QStringList sizeNames;
             if (!kid_.isNull()) {
-                db::Query c(QStringLiteral("SELECT colorname FROM vm_colorzu WHERE kid=:a ORDER BY sysid"));
+                db::Query c(
+                    QStringLiteral("SELECT colorname FROM vm_colorzu WHERE kid=:a ORDER BY sysid"));
                 c.bind(QStringLiteral(":a"), kid_).exec();
-                while (c.next())
-                    colourNames << c.value(0).toString();
+                while (c.next()) colourNames << c.value(0).toString();
                 db::Query m(QStringLiteral("SELECT ma FROM vm_mazu WHERE kid=:b ORDER BY id"));
                 m.bind(QStringLiteral(":b"), kid_).exec();
-                while (m.next())
-                    sizeNames << m.value(0).toString();
+                while (m.next()) sizeNames << m.value(0).toString();
             }
             grid_->clear();
             grid_->setRowCount(colourNames.size() + 2);
@@ -145,14 +143,12 @@ void Tzhdanmingxifrm::FormShow()
             for (int i = 0; i < colourNames.size(); ++i)
                 grid_->setItem(i + 1, 0, fixedItem(colourNames[i]));
             grid_->setItem(colourNames.size() + 1, 0, fixedItem(kTotal));
-            if (colourNames.isEmpty())
-                return;  // a set without colours shows the header only
+            if (colourNames.isEmpty()) return;  // a set without colours shows the header only
             for (int j = 0; j < sizeNames.size(); ++j)
                 grid_->setItem(0, j + 1, fixedItem(sizeNames[j]));
             grid_->setItem(0, sizeNames.size() + 1, fixedItem(kTotal));
             for (int i = 1; i <= colourNames.size(); ++i)
-                for (int j = 1; j <= sizeNames.size(); ++j)
-                {
+                for (int j = 1; j <= sizeNames.size(); ++j) {
                     auto* item = new QTableWidgetItem;
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                     grid_->setItem(i, j, item);
@@ -173,8 +169,7 @@ void Tzhdanmingxifrm::recomputeTotals()
 {
     const int n = colours();
     const int m = sizes();
-    if (n == 0)
-        return;
+    if (n == 0) return;
     filling_ = true;
     QList<int> rowTotals(n + 1, 0);
     QList<int> columnTotals(m + 1, 0);
@@ -215,12 +210,12 @@ bool Tzhdanmingxifrm::btnsaveClick()
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= m; ++j) {
             const QTableWidgetItem* item = grid_->item(i, j);
-            if (!item || item->text().trimmed().isEmpty())
-                continue;
+            if (!item || item->text().trimmed().isEmpty()) continue;
             int value = 0;
             if (!cellValue(item, &value)) {
                 msg::error(kFailed + QStringLiteral("：%1 %2 的件数“%3”不是整数，明细没有保存。")
-                                         .arg(grid_->item(i, 0)->text(), grid_->item(0, j)->text(), item->text()),
+                                         .arg(grid_->item(i, 0)->text(), grid_->item(0, j)->text(),
+                                              item->text()),
                            QStringLiteral("错误"), this);
                 return false;
             }
@@ -233,10 +228,13 @@ bool Tzhdanmingxifrm::btnsaveClick()
     try {
         // The breakdown is replaced as a whole, or not at all.
         db::Transaction tx;
-        db::Query(QStringLiteral("DELETE FROM zhdanmx WHERE makeid=:b")).bind(QStringLiteral(":b"), makeid_).exec();
+        db::Query(QStringLiteral("DELETE FROM zhdanmx WHERE makeid=:b"))
+            .bind(QStringLiteral(":b"), makeid_)
+            .exec();
         for (const Row& r : rows)
-            db::Query(QStringLiteral("INSERT INTO zhdanmx(makeid, color, ma, acount, price, guige, zhelv) "
-                                     "VALUES(:m, :c, :s, :a, :p, :g, :z)"))
+            db::Query(QStringLiteral(
+                          "INSERT INTO zhdanmx(makeid, color, ma, acount, price, guige, zhelv) "
+                          "VALUES(:m, :c, :s, :a, :p, :g, :z)"))
                 .bind(QStringLiteral(":m"), makeid_)
                 .bind(QStringLiteral(":c"), r.colour)
                 .bind(QStringLiteral(":s"), r.size)
@@ -251,8 +249,7 @@ bool Tzhdanmingxifrm::btnsaveClick()
         return false;
     }
     msg::info(QStringLiteral("保存成功"), QStringLiteral("提示信息"), this);
-    if (orderScreen_)
-        orderScreen_->setQuantityFromBreakdown(makeid_, grandTotal());
+    if (orderScreen_) orderScreen_->setQuantityFromBreakdown(makeid_, grandTotal());
     return true;
 }
 
@@ -264,8 +261,9 @@ report::ListReport Tzhdanmingxifrm::breakdownReport() const
                      report::ListReport::dateLine(QDate::currentDate())};
     for (int j = 0; j < grid_->columnCount(); ++j) {
         const QTableWidgetItem* item = grid_->item(0, j);
-        r.columns.append({item ? item->text() : QString(), j == 0 ? 2.0 : 1.0,
-                          j == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter});
+        r.columns.append(
+            {item ? item->text() : QString(), j == 0 ? 2.0 : 1.0,
+             j == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter});
     }
     for (int i = 1; i < grid_->rowCount(); ++i) {
         QStringList row;
@@ -273,6 +271,7 @@ report::ListReport Tzhdanmingxifrm::breakdownReport() const
             row << (grid_->item(i, j) ? grid_->item(i, j)->text() : QString());
         r.rows.append(row);
     }
-    r.summary = QStringLiteral("单价：%1    规格：%2    折率：%3").arg(price_->text(), spec_->text(), discount_->text());
+    r.summary = QStringLiteral("单价：%1    规格：%2    折率：%3")
+                    .arg(price_->text(), spec_->text(), discount_->text());
     return r;
 }

@@ -28,22 +28,20 @@ Tbumenfrm::Tbumenfrm(QWidget* parent)
     setUnique(QStringLiteral("dept"), QStringLiteral("deptid"), kDuplicate);
     editor()->setDelete(QStringLiteral("删除该部门，将会令到后面的数据的统计出现问题?"));
     setListStatement(QStringLiteral("SELECT * FROM dept ORDER BY deptid"));
-    onLeave(number, [this] { deptidExit(); }, button(QStringLiteral("保  存")));
+    onLeave(
+        number, [this] { deptidExit(); }, button(QStringLiteral("保  存")));
     installEnterMovesFocus(this);
     FormShow();
 }
 
 void Tbumenfrm::deptidExit()
 {
-    if (!editor()->isEditingNewRow())
-        return;
+    if (!editor()->isEditingNewRow()) return;
     const QString number = box(QStringLiteral("deptid"))->text().trimmed();
-    if (number.isEmpty())
-        return;
+    if (number.isEmpty()) return;
     guarded(
         [&] {
-            if (taken(number))
-                msg::warning(kDuplicate, QStringLiteral("提示"), this);
+            if (taken(number)) msg::warning(kDuplicate, QStringLiteral("提示"), this);
         },
         this);
 }

@@ -26,28 +26,24 @@ db::Query hourlyWorkQuery(const HourlyFilter& filter)
     const QString name = filter.name.trimmed();
     const QString deptid = filter.deptid.trimmed();
     const QString deptname = filter.deptname.trimmed();
-    if (!number.isEmpty())
-        sql += QStringLiteral(" AND personnelid = :id");
-    if (!name.isEmpty())
-        sql += QStringLiteral(" AND personnelname = :name");
+    if (!number.isEmpty()) sql += QStringLiteral(" AND personnelid = :id");
+    if (!name.isEmpty()) sql += QStringLiteral(" AND personnelname = :name");
     if (!deptid.isEmpty())
-        sql += QStringLiteral(" AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname IN "
-                              "(SELECT deptname FROM dept WHERE deptid = :deptid))");
+        sql += QStringLiteral(
+            " AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname IN "
+            "(SELECT deptname FROM dept WHERE deptid = :deptid))");
     if (!deptname.isEmpty())
-        sql += QStringLiteral(" AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname = :deptname)");
+        sql += QStringLiteral(
+            " AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname = :deptname)");
     sql += QStringLiteral(" ORDER BY sintime, id");
 
     db::Query q(sql);
     q.bind(QStringLiteral(":a"), filter.from);
     q.bind(QStringLiteral(":b"), filter.to);
-    if (!number.isEmpty())
-        q.bind(QStringLiteral(":id"), number);
-    if (!name.isEmpty())
-        q.bind(QStringLiteral(":name"), name);
-    if (!deptid.isEmpty())
-        q.bind(QStringLiteral(":deptid"), deptid);
-    if (!deptname.isEmpty())
-        q.bind(QStringLiteral(":deptname"), deptname);
+    if (!number.isEmpty()) q.bind(QStringLiteral(":id"), number);
+    if (!name.isEmpty()) q.bind(QStringLiteral(":name"), name);
+    if (!deptid.isEmpty()) q.bind(QStringLiteral(":deptid"), deptid);
+    if (!deptname.isEmpty()) q.bind(QStringLiteral(":deptname"), deptname);
     q.exec();
     return q;
 }

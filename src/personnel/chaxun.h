@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 
 struct HourlyFilter {
-    QDateTime from, to;  // sintime >= from and sintime < to
+    QDateTime from, to;                           // sintime >= from and sintime < to
     QString personnelid, name, deptid, deptname;  // empty: any
 };
 

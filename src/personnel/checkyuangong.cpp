@@ -29,8 +29,7 @@ void fillDistinct(QComboBox* box, const QString& sql)
     q.exec();
     while (q.next()) {
         const QString value = q.value(0).toString().trimmed();
-        if (!value.isEmpty() && box->findText(value) < 0)
-            box->addItem(value);
+        if (!value.isEmpty() && box->findText(value) < 0) box->addItem(value);
     }
 }
 
@@ -40,33 +39,26 @@ db::Query employeeQuery(const EmployeeFilter& filter)
 {
     // The upper bound is the day after the last day, so joining dates stored with a time of day
     // on the last day still count.
-    QString sql = QStringLiteral("SELECT * FROM personnel WHERE worktime >= :riqi1 AND worktime < :riqi2");
+    QString sql =
+        QStringLiteral("SELECT * FROM personnel WHERE worktime >= :riqi1 AND worktime < :riqi2");
     const QString number = filter.personnelid.trimmed();
     const QString name = filter.name.trimmed();
     const QString dept = filter.dept.trimmed();
     const QString type = filter.type.trimmed();
-    if (!number.isEmpty())
-        sql += QStringLiteral(" AND personnelid = :b");
-    if (!name.isEmpty())
-        sql += QStringLiteral(" AND personnelname = :m");
-    if (!dept.isEmpty())
-        sql += QStringLiteral(" AND deptname = :c");
-    if (!type.isEmpty())
-        sql += QStringLiteral(" AND type = :d");
+    if (!number.isEmpty()) sql += QStringLiteral(" AND personnelid = :b");
+    if (!name.isEmpty()) sql += QStringLiteral(" AND personnelname = :m");
+    if (!dept.isEmpty()) sql += QStringLiteral(" AND deptname = :c");
+    if (!type.isEmpty()) sql += QStringLiteral(" AND type = :d");
     sql += filter.inService ? QStringLiteral(" AND zaizhi = 0") : QStringLiteral(" AND zaizhi = 1");
     sql += QStringLiteral(" ORDER BY deptid, personnelid");
 
     db::Query q(sql);
     q.bind(QStringLiteral(":riqi1"), filter.from);
     q.bind(QStringLiteral(":riqi2"), filter.to.isValid() ? filter.to.addDays(1) : QDate());
-    if (!number.isEmpty())
-        q.bind(QStringLiteral(":b"), number);
-    if (!name.isEmpty())
-        q.bind(QStringLiteral(":m"), name);
-    if (!dept.isEmpty())
-        q.bind(QStringLiteral(":c"), dept);
-    if (!type.isEmpty())
-        q.bind(QStringLiteral(":d"), type);
+    if (!number.isEmpty()) q.bind(QStringLiteral(":b"), number);
+    if (!name.isEmpty()) q.bind(QStringLiteral(":m"), name);
+    if (!dept.isEmpty()) q.bind(QStringLiteral(":c"), dept);
+    if (!type.isEmpty()) q.bind(QStringLiteral(":d"), type);
     q.exec();
     return q;
 }
@@ -140,8 +132,10 @@ void Tcheckyuangongfrm::FormShow()
 {
     guarded(
         [this] {
-            fillDistinct(dept_, QStringLiteral("SELECT DISTINCT deptname FROM personnel ORDER BY deptname"));
-            fillDistinct(type_, QStringLiteral("SELECT DISTINCT type FROM personnel ORDER BY type"));
+            fillDistinct(
+                dept_, QStringLiteral("SELECT DISTINCT deptname FROM personnel ORDER BY deptname"));
+            fillDistinct(type_,
+                         QStringLiteral("SELECT DISTINCT type FROM personnel ORDER BY type"));
         },
         this);
 }
@@ -162,8 +156,7 @@ EmployeeFilter Tcheckyuangongfrm::filter() const
 void Tcheckyuangongfrm::btnokClick()
 {
     bool found = false;
-    if (!guarded([&] { found = employeeQuery(filter()).next(); }, this))
-        return;
+    if (!guarded([&] { found = employeeQuery(filter()).next(); }, this)) return;
     if (!found) {
         msg::info(noMatchMessage(), QStringLiteral("提示信息"), this);
         return;

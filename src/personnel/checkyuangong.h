@@ -21,7 +21,7 @@ class QLineEdit;
 class QPushButton;
 
 struct EmployeeFilter {
-    QDate from, to;  // joining dates, both days included
+    QDate from, to;                         // joining dates, both days included
     QString personnelid, name, dept, type;  // empty: any
     bool inService = true;  // true: zaizhi=0, false: only those who have left (zaizhi=1)
 };

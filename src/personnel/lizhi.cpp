@@ -43,19 +43,22 @@ struct View {
 };
 
 // The employee's record: lookups show the dictionary's name, not the stored key.
-const View kRecord[] = {{"personnelid", "员工编号"}, {"personnelname", "员工姓名"}, {"sex", "性别"},
-                        {"kardNO", "IC卡号"},         {"type", "所属类型"},           {"deptname", "所属部门"},
-                        {"zhiweiname", "职位"},       {"worktime", "入厂时间"},       {"personnelcard", "身份证号"},
-                        {"address", "住址"},          {"telphone", "联系电话"},       {"hunyinname", "婚姻情况"},
-                        {"roomid", "住房"},           {"roomlie", "床位"},            {"onedeptname", "二级部门"},
-                        {"twodeptname", "三级部门"},  {"lizhidate", "离职日期"}};
-const View kDetails[] = {{"birthday", "出生日期"},   {"high", "身高"},           {"heith", "体重"},
-                         {"boodname", "血型"},       {"countryname", "国籍"},    {"shengjiname", "省籍"},
-                         {"minzhuname", "民族"},     {"zhongjiaoname", "宗教信念"}, {"zhuzhi", "户籍"},
-                         {"mobile", "手机"},         {"email", "电子邮件"}};
+const View kRecord[] = {
+    {"personnelid", "员工编号"}, {"personnelname", "员工姓名"}, {"sex", "性别"},
+    {"kardNO", "IC卡号"},        {"type", "所属类型"},          {"deptname", "所属部门"},
+    {"zhiweiname", "职位"},      {"worktime", "入厂时间"},      {"personnelcard", "身份证号"},
+    {"address", "住址"},         {"telphone", "联系电话"},      {"hunyinname", "婚姻情况"},
+    {"roomid", "住房"},          {"roomlie", "床位"},           {"onedeptname", "二级部门"},
+    {"twodeptname", "三级部门"}, {"lizhidate", "离职日期"}};
+const View kDetails[] = {{"birthday", "出生日期"}, {"high", "身高"},
+                         {"heith", "体重"},        {"boodname", "血型"},
+                         {"countryname", "国籍"},  {"shengjiname", "省籍"},
+                         {"minzhuname", "民族"},   {"zhongjiaoname", "宗教信念"},
+                         {"zhuzhi", "户籍"},       {"mobile", "手机"},
+                         {"email", "电子邮件"}};
 const View kContact[] = {{"pepo", "紧急联络人"}, {"guanxiname", "关系"}, {"Tel", "电话"}};
 const View kSkills[] = {{"tech", "驾驶技能"}, {"technologe", "专长"}, {"aihao", "爱好"}};
-const View kLanguages[] = {{"yueyulan", "粤语"},  {"chinalan", "国语"},   {"Englishlan", "英语"},
+const View kLanguages[] = {{"yueyulan", "粤语"},   {"chinalan", "国语"},  {"Englishlan", "英语"},
                            {"kejialan", "客家语"}, {"jinpanlan", "日语"}, {"otherlan", "其他"}};
 
 const QString kRecordSql = QStringLiteral(
@@ -90,24 +93,25 @@ QTableWidget* readOnlyGrid(const QStringList& captions, QWidget* parent)
 QString shown(const db::Query& q, const QString& column)
 {
     const QVariant v = q.value(column);
-    if (v.isNull())
-        return QString();
+    if (v.isNull()) return QString();
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
         return db::toDate(v).toString(QStringLiteral("yyyy-MM-dd"));
     return v.toString().trimmed();
 }
 
 // Replaces a grid's rows by the given columns of the executed query's rows.
-void fillGrid(QTableWidget* grid, db::Query& q, const QStringList& columns, const QStringList& dateColumns = {})
+void fillGrid(QTableWidget* grid, db::Query& q, const QStringList& columns,
+              const QStringList& dateColumns = {})
 {
     grid->setRowCount(0);
     while (q.next()) {
         const int row = grid->rowCount();
         grid->insertRow(row);
         for (int c = 0; c < columns.size(); ++c) {
-            const QString text = dateColumns.contains(columns[c])
-                                     ? db::toDate(q.value(columns[c])).toString(QStringLiteral("yyyy-MM-dd"))
-                                     : shown(q, columns[c]);
+            const QString text =
+                dateColumns.contains(columns[c])
+                    ? db::toDate(q.value(columns[c])).toString(QStringLiteral("yyyy-MM-dd"))
+                    : shown(q, columns[c]);
             grid->setItem(row, c, new QTableWidgetItem(text));
         }
     }
@@ -138,7 +142,8 @@ Tlizhifrm::Tlizhifrm(QWidget* parent) : QWidget(parent)
     addField(topFields, 2, QStringLiteral("卡   号"), card_, 4);
     addField(topFields, 3, QStringLiteral("离职日期"), date_, 4);
     auto* actions = new QHBoxLayout;
-    buttons_ << addButton(actions, kAdd, top) << addButton(actions, kCancel, top) << addButton(actions, kPrint, top);
+    buttons_ << addButton(actions, kAdd, top) << addButton(actions, kCancel, top)
+             << addButton(actions, kPrint, top);
     actions->addStretch();
     topFields->addLayout(actions, 1, 0, 1, 8);
 
@@ -164,7 +169,8 @@ Tlizhifrm::Tlizhifrm(QWidget* parent) : QWidget(parent)
     checks_.insert(QStringLiteral("zaizhi"), left);
     auto* dictionaries = new QHBoxLayout;
     dictionaries->addWidget(left);
-    buttons_ << addButton(dictionaries, kOneDept, right) << addButton(dictionaries, kTwoDept, right);
+    buttons_ << addButton(dictionaries, kOneDept, right)
+             << addButton(dictionaries, kTwoDept, right);
     dictionaries->addStretch();
 
     pages_ = new QTabWidget(right);
@@ -229,9 +235,10 @@ Tlizhifrm::Tlizhifrm(QWidget* parent) : QWidget(parent)
     pages_->addTab(work, QStringLiteral("工作简历"));
 
     // 调动记录
-    transfers_ = readOnlyGrid({QStringLiteral("调动时间"), QStringLiteral("原来职位"), QStringLiteral("调动后职位"),
-                               QStringLiteral("调动原因"), QStringLiteral("审批人")},
-                              pages_);
+    transfers_ = readOnlyGrid(
+        {QStringLiteral("调动时间"), QStringLiteral("原来职位"), QStringLiteral("调动后职位"),
+         QStringLiteral("调动原因"), QStringLiteral("审批人")},
+        pages_);
     pages_->addTab(transfers_, QStringLiteral("调动记录"));
 
     auto* rightLayout = new QVBoxLayout(right);
@@ -252,7 +259,8 @@ Tlizhifrm::Tlizhifrm(QWidget* parent) : QWidget(parent)
 
     number_->installEventFilter(this);
     name_->installEventFilter(this);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showCurrent(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { showCurrent(); });
     connect(list_, &QAbstractItemModel::modelReset, this, [this] { showCurrent(); });
     connect(button(kAdd), &QPushButton::clicked, this, &Tlizhifrm::btnaddClick);
     connect(button(kCancel), &QPushButton::clicked, this, &Tlizhifrm::btncancelClick);
@@ -280,22 +288,20 @@ void Tlizhifrm::FormShow()
 {
     guarded(
         [this] {
-            db::Query q(QStringLiteral("SELECT * FROM personnel WHERE zaizhi = 1 ORDER BY personnelid"));
+            db::Query q(
+                QStringLiteral("SELECT * FROM personnel WHERE zaizhi = 1 ORDER BY personnelid"));
             q.exec();
             list_->load(q);
         },
         this);
-    if (list_->size() > 0)
-        grid_->selectRow(0);
+    if (list_->size() > 0) grid_->selectRow(0);
     showCurrent();
 }
 
 void Tlizhifrm::clearDetails()
 {
-    for (QLineEdit* box : std::as_const(fields_))
-        box->clear();
-    for (QCheckBox* box : std::as_const(checks_))
-        box->setChecked(false);
+    for (QLineEdit* box : std::as_const(fields_)) box->clear();
+    for (QCheckBox* box : std::as_const(checks_)) box->setChecked(false);
     remarks_->clear();
     education_->setRowCount(0);
     history_->setRowCount(0);
@@ -306,8 +312,7 @@ void Tlizhifrm::showCurrent()
 {
     clearDetails();
     const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
-    if (row < 0 || row >= list_->size())
-        return;
+    if (row < 0 || row >= list_->size()) return;
     const QVariant id = list_->value(row, QStringLiteral("id"));
     const QString number = list_->text(row, QStringLiteral("personnelid"));
     guarded(
@@ -316,8 +321,10 @@ void Tlizhifrm::showCurrent()
             rec.bind(QStringLiteral(":a"), id).exec();
             if (rec.next()) {
                 for (const View& v : kRecord)
-                    fields_.value(QString::fromLatin1(v.column).toLower())->setText(shown(rec, QString::fromLatin1(v.column)));
-                checks_.value(QStringLiteral("zaizhi"))->setChecked(rec.value(QStringLiteral("zaizhi")).toInt() != 0);
+                    fields_.value(QString::fromLatin1(v.column).toLower())
+                        ->setText(shown(rec, QString::fromLatin1(v.column)));
+                checks_.value(QStringLiteral("zaizhi"))
+                    ->setChecked(rec.value(QStringLiteral("zaizhi")).toInt() != 0);
             }
             // A missing personal-details row shows as empty fields.
             db::Query details(kDetailsSql);
@@ -327,25 +334,25 @@ void Tlizhifrm::showCurrent()
                     fields_.value(QString::fromLatin1(v.column).toLower())
                         ->setText(shown(details, QString::fromLatin1(v.column)));
                 };
-                for (const View& v : kDetails)
-                    show(v);
-                for (const View& v : kContact)
-                    show(v);
-                for (const View& v : kSkills)
-                    show(v);
+                for (const View& v : kDetails) show(v);
+                for (const View& v : kContact) show(v);
+                for (const View& v : kSkills) show(v);
                 for (const View& v : kLanguages)
                     checks_.value(QString::fromLatin1(v.column).toLower())
                         ->setChecked(details.value(QString::fromLatin1(v.column)).toInt() != 0);
                 remarks_->setPlainText(details.text(QStringLiteral("beizhu")));
             }
-            db::Query xueli(QStringLiteral("SELECT yeardate, type FROM xueli WHERE personnelid = :a ORDER BY id"));
+            db::Query xueli(QStringLiteral(
+                "SELECT yeardate, type FROM xueli WHERE personnelid = :a ORDER BY id"));
             xueli.bind(QStringLiteral(":a"), number).exec();
             fillGrid(education_, xueli, {QStringLiteral("yeardate"), QStringLiteral("type")});
-            db::Query job(QStringLiteral("SELECT yeardate, type FROM job WHERE personnelid = :a ORDER BY id"));
+            db::Query job(QStringLiteral(
+                "SELECT yeardate, type FROM job WHERE personnelid = :a ORDER BY id"));
             job.bind(QStringLiteral(":a"), number).exec();
             fillGrid(history_, job, {QStringLiteral("yeardate"), QStringLiteral("type")});
-            db::Query moves(QStringLiteral("SELECT dtime, bwork, hwork, season, shehe FROM diaodong "
-                                           "WHERE personid = :a ORDER BY dtime, id"));
+            db::Query moves(
+                QStringLiteral("SELECT dtime, bwork, hwork, season, shehe FROM diaodong "
+                               "WHERE personid = :a ORDER BY dtime, id"));
             moves.bind(QStringLiteral(":a"), number).exec();
             fillGrid(transfers_, moves,
                      {QStringLiteral("dtime"), QStringLiteral("bwork"), QStringLiteral("hwork"),
@@ -373,9 +380,9 @@ void Tlizhifrm::fillEmployee(const QString& sql, const QString& value)
             name_->setText(q.text(QStringLiteral("personnelname")).trimmed());
             card_->setText(q.text(QStringLiteral("kardNO")).trimmed());
             // An employee already in the list becomes the one shown.
-            const int row = list_->findRow(QStringLiteral("personnelid"), q.value(QStringLiteral("personnelid")));
-            if (row >= 0)
-                grid_->selectRow(row);
+            const int row = list_->findRow(QStringLiteral("personnelid"),
+                                           q.value(QStringLiteral("personnelid")));
+            if (row >= 0) grid_->selectRow(row);
         },
         this);
 }
@@ -392,15 +399,17 @@ void Tlizhifrm::nameEnter()
     // Two employees may share a name: the one with the lowest number is taken.
     const QString name = name_->text().trimmed();
     if (!name.isEmpty())
-        fillEmployee(QStringLiteral("SELECT * FROM personnel WHERE personnelname = :a ORDER BY personnelid"), name);
+        fillEmployee(
+            QStringLiteral("SELECT * FROM personnel WHERE personnelname = :a ORDER BY personnelid"),
+            name);
 }
 
 bool Tlizhifrm::knownEmployee(const QString& number)
 {
     db::Query q(QStringLiteral("SELECT id FROM personnel WHERE personnelid = :a"));
-    if (q.bind(QStringLiteral(":a"), number).exec().next())
-        return true;
-    msg::info(QStringLiteral("没有员工号为 %1 的员工").arg(number), QStringLiteral("提示信息"), this);
+    if (q.bind(QStringLiteral(":a"), number).exec().next()) return true;
+    msg::info(QStringLiteral("没有员工号为 %1 的员工").arg(number), QStringLiteral("提示信息"),
+              this);
     return false;
 }
 
@@ -408,18 +417,22 @@ void Tlizhifrm::setLeaving(const QString& number, bool left)
 {
     guarded(
         [&] {
-            if (!knownEmployee(number))
-                return;
-            if (!msg::ask(left ? QStringLiteral("是否要增加离职") : QStringLiteral("是否要取消离职"),
-                          QStringLiteral("询问"), this))
+            if (!knownEmployee(number)) return;
+            if (!msg::ask(
+                    left ? QStringLiteral("是否要增加离职") : QStringLiteral("是否要取消离职"),
+                    QStringLiteral("询问"), this))
                 return;
             if (left) {
-                db::Query(QStringLiteral("UPDATE personnel SET lizhidate = :a, zaizhi = 1 WHERE personnelid = :b"))
+                db::Query(
+                    QStringLiteral(
+                        "UPDATE personnel SET lizhidate = :a, zaizhi = 1 WHERE personnelid = :b"))
                     .bind(QStringLiteral(":a"), date_->date())
                     .bind(QStringLiteral(":b"), number)
                     .exec();
             } else {
-                db::Query(QStringLiteral("UPDATE personnel SET lizhidate = NULL, zaizhi = 0 WHERE personnelid = :b"))
+                db::Query(
+                    QStringLiteral(
+                        "UPDATE personnel SET lizhidate = NULL, zaizhi = 0 WHERE personnelid = :b"))
                     .bind(QStringLiteral(":b"), number)
                     .exec();
             }
@@ -460,13 +473,13 @@ report::ListReport Tlizhifrm::leavingReport() const
 {
     report::ListReport r = personnel::employeeSheet(QStringLiteral("离职时间"));
     for (int i = 0; i < list_->size(); ++i)
-        r.rows.append(personnel::sheetRow({list_->text(i, QStringLiteral("personnelid")),
-                                           list_->text(i, QStringLiteral("personnelname")),
-                                           list_->text(i, QStringLiteral("deptname")), list_->text(i, QStringLiteral("type")),
-                                           db::toDate(list_->value(i, QStringLiteral("lizhidate"))),
-                                           list_->text(i, QStringLiteral("telphone")),
-                                           list_->text(i, QStringLiteral("address")),
-                                           list_->value(i, QStringLiteral("zaizhi")).toInt() != 0}));
+        r.rows.append(personnel::sheetRow(
+            {list_->text(i, QStringLiteral("personnelid")),
+             list_->text(i, QStringLiteral("personnelname")),
+             list_->text(i, QStringLiteral("deptname")), list_->text(i, QStringLiteral("type")),
+             db::toDate(list_->value(i, QStringLiteral("lizhidate"))),
+             list_->text(i, QStringLiteral("telphone")), list_->text(i, QStringLiteral("address")),
+             list_->value(i, QStringLiteral("zaizhi")).toInt() != 0}));
     return r;
 }
 

@@ -74,8 +74,9 @@ void NameDictionaryScreen::FormShow()
 {
     guarded(
         [this] {
-            records_->load(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                               .arg(description_.keyColumn, description_.nameColumn, description_.table));
+            records_->load(
+                QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                    .arg(description_.keyColumn, description_.nameColumn, description_.table));
         },
         this);
 }
@@ -83,8 +84,7 @@ void NameDictionaryScreen::FormShow()
 QStringList NameDictionaryScreen::names() const
 {
     QStringList list;
-    for (int i = 0; i < records_->size(); ++i)
-        list << records_->text(i, description_.nameColumn);
+    for (int i = 0; i < records_->size(); ++i) list << records_->text(i, description_.nameColumn);
     return list;
 }
 
@@ -137,14 +137,15 @@ void NameDictionaryScreen::saveClick()
 void NameDictionaryScreen::deleteClick()
 {
     const QModelIndex current = grid_->selectionModel()->currentIndex();
-    if (!current.isValid())
-        return;
-    if (!msg::ask(QStringLiteral("是否要删除该条记录?将会影响员工的数据"), QStringLiteral("询问"), this))
+    if (!current.isValid()) return;
+    if (!msg::ask(QStringLiteral("是否要删除该条记录?将会影响员工的数据"), QStringLiteral("询问"),
+                  this))
         return;
     try {
         // By the row's key: the name is unique, but the key also finds a name stored with
         // blanks or quotes exactly.
-        db::Query(QStringLiteral("DELETE FROM %1 WHERE %2=:a").arg(description_.table, description_.keyColumn))
+        db::Query(QStringLiteral("DELETE FROM %1 WHERE %2=:a")
+                      .arg(description_.table, description_.keyColumn))
             .bind(QStringLiteral(":a"), records_->value(current.row(), description_.keyColumn))
             .exec();
     } catch (const db::DbError&) {

@@ -10,7 +10,8 @@
 Tonedeptfrm::Tonedeptfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("onedeptfrm"), QStringLiteral("二级部门"), parent)
 {
-    records()->setTable(QStringLiteral("onedept"), {QStringLiteral("sysid")}, QStringLiteral("sysid"));
+    records()->setTable(QStringLiteral("onedept"), {QStringLiteral("sysid")},
+                        QStringLiteral("sysid"));
     records()->setColumns(
         {{QStringLiteral("deptid"), QStringLiteral("一级部门"), RecordSet::Column::Text, 2,
           [this](const QVariant& v) { return deptNames_.value(v.toString(), v.toString()); }},

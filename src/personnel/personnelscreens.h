@@ -8,4 +8,4 @@ void registerScreens();
 void registerRegisterScreens();
 void registerDictionaryScreens();
 void registerLeavingScreens();
-}
+}  // namespace personnel

@@ -90,8 +90,7 @@ void RecordScreen::setUnique(const QString& table, const QString& column, const 
 bool RecordScreen::taken(const QString& value) const
 {
     // A changed row keeping its own value is not a duplicate of itself.
-    if (!uniqueBefore_.isNull() && uniqueBefore_.toString() == value)
-        return false;
+    if (!uniqueBefore_.isNull() && uniqueBefore_.toString() == value) return false;
     db::Query q(QStringLiteral("SELECT * FROM %1 WHERE %2=:a").arg(uniqueTable_, uniqueColumn_));
     return q.bind(QStringLiteral(":a"), value).exec().next();
 }

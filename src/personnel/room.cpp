@@ -13,12 +13,14 @@ Troomfrm::Troomfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("roomfrm"), QStringLiteral("住房设定"), parent)
 {
     records()->setTable(QStringLiteral("room"), {QStringLiteral("roomid")});
-    records()->setColumns({{QStringLiteral("roomid"), QStringLiteral("住房")},
-                           {QStringLiteral("amount"), QStringLiteral("人数"), RecordSet::Column::Integer}});
+    records()->setColumns(
+        {{QStringLiteral("roomid"), QStringLiteral("住房")},
+         {QStringLiteral("amount"), QStringLiteral("人数"), RecordSet::Column::Integer}});
     addBox(QStringLiteral("roomid"), QStringLiteral("住房:"), 20);
     numericBox(addBox(QStringLiteral("amount"), QStringLiteral("限制人数:"), 9), 0);
     editor()->setRequired({QStringLiteral("roomid")}, QString());
-    setUnique(QStringLiteral("room"), QStringLiteral("roomid"), QStringLiteral("该房号已重复，请重新输入"));
+    setUnique(QStringLiteral("room"), QStringLiteral("roomid"),
+              QStringLiteral("该房号已重复，请重新输入"));
     editor()->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的数据"));
     setListStatement(QStringLiteral("SELECT * FROM room ORDER BY roomid"));
 

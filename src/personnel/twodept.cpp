@@ -15,7 +15,8 @@
 Ttwodeptfrm::Ttwodeptfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("twodeptfrm"), QStringLiteral("三级部门"), parent)
 {
-    records()->setTable(QStringLiteral("twodept"), {QStringLiteral("twoid")}, QStringLiteral("twoid"));
+    records()->setTable(QStringLiteral("twodept"), {QStringLiteral("twoid")},
+                        QStringLiteral("twoid"));
     auto secondOf = [this](const QVariant& v) { return seconds_.value(v.toInt()); };
     records()->setColumns(
         {{QStringLiteral("sysid"), QStringLiteral("一级部门"), RecordSet::Column::Text, 2,

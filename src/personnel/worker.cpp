@@ -35,7 +35,7 @@ const QString kNumberTaken = QStringLiteral("该员工号已经存在，请重�
 
 struct SubList {
     const char* table;
-    const char* key;  // the column that holds the employee number
+    const char* key;                                 // the column that holds the employee number
     QList<QPair<const char*, const char*>> columns;  // column, caption
 };
 
@@ -44,8 +44,13 @@ const QList<SubList>& subLists()
     static const QList<SubList> lists = {
         {"xueli", "personnelid", {{"yeardate", " 时 间"}, {"type", " 学  历 "}}},
         {"job", "personnelid", {{"yeardate", "时间"}, {"type", "经历"}}},
-        {"diaodong", "personid",
-         {{"dtime", "调动时间"}, {"bwork", "原来职位"}, {"hwork", "调动后职位"}, {"season", "调动原因"}, {"shehe", "审批人"}}},
+        {"diaodong",
+         "personid",
+         {{"dtime", "调动时间"},
+          {"bwork", "原来职位"},
+          {"hwork", "调动后职位"},
+          {"season", "调动原因"},
+          {"shehe", "审批人"}}},
     };
     return lists;
 }
@@ -54,8 +59,7 @@ QTableWidget* subGrid(QWidget* parent, const SubList& s)
 {
     auto* grid = new QTableWidget(0, int(s.columns.size()), parent);
     QStringList captions;
-    for (const auto& c : s.columns)
-        captions << QString::fromUtf8(c.second);
+    for (const auto& c : s.columns) captions << QString::fromUtf8(c.second);
     grid->setHorizontalHeaderLabels(captions);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
@@ -78,7 +82,8 @@ Tworkerfrm::Tworkerfrm(QWidget* parent) : QWidget(parent)
 void Tworkerfrm::build()
 {
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {"新  增", "修  改", "删  除", "保  存", "取  消", "查  询", "打   印", "关   闭"})
+    for (const char* caption :
+         {"新  增", "修  改", "删  除", "保  存", "取  消", "查  询", "打   印", "关   闭"})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -94,14 +99,15 @@ void Tworkerfrm::build()
     panel_ = new QWidget(this);
     auto* fields = new QGridLayout(panel_);
     int position = 0;
-    auto text = [&](const QString& table, const QString& column, const QString& caption, QGridLayout* grid, int* at) {
+    auto text = [&](const QString& table, const QString& column, const QString& caption,
+                    QGridLayout* grid, int* at) {
         auto* box = new QLineEdit(grid->parentWidget());
         bind(table, column, box);
         addField(grid, (*at)++, caption, box, 3);
         return box;
     };
-    auto lookup = [&](const QString& table, const QString& column, const QString& caption, QGridLayout* grid, int* at,
-                      const QString& dictionary = {}) {
+    auto lookup = [&](const QString& table, const QString& column, const QString& caption,
+                      QGridLayout* grid, int* at, const QString& dictionary = {}) {
         auto* combo = new QComboBox(grid->parentWidget());
         combo->setProperty("lookup", true);
         bind(table, column, combo);
@@ -125,7 +131,8 @@ void Tworkerfrm::build()
         addField(grid, (*at)++, caption, editor, 3);
         return combo;
     };
-    auto date = [&](const QString& table, const QString& column, const QString& caption, QGridLayout* grid, int* at) {
+    auto date = [&](const QString& table, const QString& column, const QString& caption,
+                    QGridLayout* grid, int* at) {
         auto* box = new QDateEdit(grid->parentWidget());
         box->setCalendarPopup(true);
         box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -135,7 +142,8 @@ void Tworkerfrm::build()
         return box;
     };
     const QString p = QStringLiteral("personnel");
-    text(p, QStringLiteral("personnelid"), QStringLiteral("员工编号"), fields, &position)->setMaxLength(20);
+    text(p, QStringLiteral("personnelid"), QStringLiteral("员工编号"), fields, &position)
+        ->setMaxLength(20);
     text(p, QStringLiteral("personnelname"), QStringLiteral("员工名称"), fields, &position);
     auto* sex = new QComboBox(panel_);
     sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
@@ -143,18 +151,24 @@ void Tworkerfrm::build()
     bind(p, QStringLiteral("sex"), sex);
     addField(fields, position++, QStringLiteral("性别"), sex, 3);
     text(p, QStringLiteral("kardNO"), QStringLiteral("IC卡号"), fields, &position);
-    lookup(p, QStringLiteral("type"), QStringLiteral("所属类型"), fields, &position, QStringLiteral("Tworktypefrm"));
-    lookup(p, QStringLiteral("deptid"), QStringLiteral("所属部门"), fields, &position, QStringLiteral("Tbumenfrm"));
-    lookup(p, QStringLiteral("zhiweiid"), QStringLiteral("职位"), fields, &position, QStringLiteral("Tzhiweifrm"));
+    lookup(p, QStringLiteral("type"), QStringLiteral("所属类型"), fields, &position,
+           QStringLiteral("Tworktypefrm"));
+    lookup(p, QStringLiteral("deptid"), QStringLiteral("所属部门"), fields, &position,
+           QStringLiteral("Tbumenfrm"));
+    lookup(p, QStringLiteral("zhiweiid"), QStringLiteral("职位"), fields, &position,
+           QStringLiteral("Tzhiweifrm"));
     date(p, QStringLiteral("worktime"), QStringLiteral("入厂时间"), fields, &position);
     text(p, QStringLiteral("personnelcard"), QStringLiteral("身份证号"), fields, &position);
     text(p, QStringLiteral("address"), QStringLiteral("地址"), fields, &position);
     text(p, QStringLiteral("telphone"), QStringLiteral("联系电话"), fields, &position);
     lookup(p, QStringLiteral("hunyin"), QStringLiteral("婚姻情况"), fields, &position);
-    lookup(p, QStringLiteral("roomid"), QStringLiteral("住房"), fields, &position, QStringLiteral("Troomfrm"));
+    lookup(p, QStringLiteral("roomid"), QStringLiteral("住房"), fields, &position,
+           QStringLiteral("Troomfrm"));
     text(p, QStringLiteral("roomlie"), QStringLiteral("床位"), fields, &position);
-    lookup(p, QStringLiteral("onedept"), QStringLiteral("二级部门"), fields, &position, QStringLiteral("Tonedeptfrm"));
-    lookup(p, QStringLiteral("twodept"), QStringLiteral("三级部门"), fields, &position, QStringLiteral("Ttwodeptfrm"));
+    lookup(p, QStringLiteral("onedept"), QStringLiteral("二级部门"), fields, &position,
+           QStringLiteral("Tonedeptfrm"));
+    lookup(p, QStringLiteral("twodept"), QStringLiteral("三级部门"), fields, &position,
+           QStringLiteral("Ttwodeptfrm"));
     auto* left = new QCheckBox(QStringLiteral("是否离职"), panel_);
     left->setEnabled(false);  // set by the leaving screen only
     left->setProperty("readOnly", true);
@@ -171,10 +185,14 @@ void Tworkerfrm::build()
         text(l, QStringLiteral("high"), QStringLiteral("身高"), g, &at);
         text(l, QStringLiteral("heith"), QStringLiteral("体重"), g, &at);
         lookup(l, QStringLiteral("bood"), QStringLiteral("血型"), g, &at);
-        lookup(l, QStringLiteral("countryid"), QStringLiteral("国籍"), g, &at, QStringLiteral("Tcountryfrm"));
-        lookup(l, QStringLiteral("shengjiid"), QStringLiteral("省籍"), g, &at, QStringLiteral("Tshengjifrm"));
-        lookup(l, QStringLiteral("mingzhuid"), QStringLiteral("民族"), g, &at, QStringLiteral("Tmingzhu"));
-        lookup(l, QStringLiteral("zhongjiaoid"), QStringLiteral("宗教信念"), g, &at, QStringLiteral("Tzhongjiaofrm"));
+        lookup(l, QStringLiteral("countryid"), QStringLiteral("国籍"), g, &at,
+               QStringLiteral("Tcountryfrm"));
+        lookup(l, QStringLiteral("shengjiid"), QStringLiteral("省籍"), g, &at,
+               QStringLiteral("Tshengjifrm"));
+        lookup(l, QStringLiteral("mingzhuid"), QStringLiteral("民族"), g, &at,
+               QStringLiteral("Tmingzhu"));
+        lookup(l, QStringLiteral("zhongjiaoid"), QStringLiteral("宗教信念"), g, &at,
+               QStringLiteral("Tzhongjiaofrm"));
         text(l, QStringLiteral("zhuzhi"), QStringLiteral("户籍"), g, &at);
         text(l, QStringLiteral("mobile"), QStringLiteral("手机"), g, &at);
         text(l, QStringLiteral("email"), QStringLiteral("电子邮件"), g, &at);
@@ -215,9 +233,9 @@ void Tworkerfrm::build()
         text(l, QStringLiteral("aihao"), QStringLiteral("爱好"), g, &at);
         v->addLayout(g);
         auto* languages = new QHBoxLayout;
-        const QList<QPair<const char*, const char*>> langs = {{"yueyulan", "粤语"}, {"chinalan", "国语"},
-                                                               {"Englishlan", "英语"}, {"kejialan", "客家语"},
-                                                               {"jinpanlan", "日语"}, {"otherlan", "其他"}};
+        const QList<QPair<const char*, const char*>> langs = {
+            {"yueyulan", "粤语"},   {"chinalan", "国语"},  {"Englishlan", "英语"},
+            {"kejialan", "客家语"}, {"jinpanlan", "日语"}, {"otherlan", "其他"}};
         for (const auto& [column, caption] : langs) {
             auto* box = new QCheckBox(QString::fromUtf8(caption), page);
             bind(l, QString::fromLatin1(column), box);
@@ -258,20 +276,29 @@ void Tworkerfrm::build()
     installEnterMovesFocus(this);
 
     connect(list_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (!editing_)
-            showEmployee(row);
+        if (!editing_) showEmployee(row);
     });
-    connect(button(QStringLiteral("新  增")), &QPushButton::clicked, this, &Tworkerfrm::btnaddClick);
-    connect(button(QStringLiteral("修  改")), &QPushButton::clicked, this, &Tworkerfrm::btneditClick);
-    connect(button(QStringLiteral("删  除")), &QPushButton::clicked, this, &Tworkerfrm::btndeleteClick);
-    connect(button(QStringLiteral("保  存")), &QPushButton::clicked, this, &Tworkerfrm::btnsaveClick);
-    connect(button(QStringLiteral("取  消")), &QPushButton::clicked, this, &Tworkerfrm::btncancelClick);
-    connect(button(QStringLiteral("查  询")), &QPushButton::clicked, this, &Tworkerfrm::btnqueryClick);
+    connect(button(QStringLiteral("新  增")), &QPushButton::clicked, this,
+            &Tworkerfrm::btnaddClick);
+    connect(button(QStringLiteral("修  改")), &QPushButton::clicked, this,
+            &Tworkerfrm::btneditClick);
+    connect(button(QStringLiteral("删  除")), &QPushButton::clicked, this,
+            &Tworkerfrm::btndeleteClick);
+    connect(button(QStringLiteral("保  存")), &QPushButton::clicked, this,
+            &Tworkerfrm::btnsaveClick);
+    connect(button(QStringLiteral("取  消")), &QPushButton::clicked, this,
+            &Tworkerfrm::btncancelClick);
+    connect(button(QStringLiteral("查  询")), &QPushButton::clicked, this,
+            &Tworkerfrm::btnqueryClick);
     connect(button(QStringLiteral("打   印")), &QPushButton::clicked, this,
             [this] { report::preview(listDocument(), this); });
     connect(button(QStringLiteral("关   闭")), &QPushButton::clicked, this, &QWidget::close);
-    onLeave(textField(QStringLiteral("personnel.personnelid")), [this] { personnelidLeft(); }, button(QStringLiteral("取  消")));
-    onLeave(textField(QStringLiteral("personnel.kardNO")), [this] { kardNoLeft(); }, button(QStringLiteral("取  消")));
+    onLeave(
+        textField(QStringLiteral("personnel.personnelid")), [this] { personnelidLeft(); },
+        button(QStringLiteral("取  消")));
+    onLeave(
+        textField(QStringLiteral("personnel.kardNO")), [this] { kardNoLeft(); },
+        button(QStringLiteral("取  消")));
 }
 
 void Tworkerfrm::bind(const QString& table, const QString& column, QWidget* editor)
@@ -282,8 +309,7 @@ void Tworkerfrm::bind(const QString& table, const QString& column, QWidget* edit
 QWidget* Tworkerfrm::field(const QString& column) const
 {
     for (const Binding& b : bindings_)
-        if (b.table + QLatin1Char('.') + b.column == column)
-            return b.editor;
+        if (b.table + QLatin1Char('.') + b.column == column) return b.editor;
     return nullptr;
 }
 
@@ -299,10 +325,8 @@ QComboBox* Tworkerfrm::comboField(const QString& column) const
 
 QTableWidget* Tworkerfrm::subList(const QString& table) const
 {
-    if (table == QLatin1String("xueli"))
-        return xueli_;
-    if (table == QLatin1String("job"))
-        return job_;
+    if (table == QLatin1String("xueli")) return xueli_;
+    if (table == QLatin1String("job")) return job_;
     return table == QLatin1String("diaodong") ? diaodong_ : nullptr;
 }
 
@@ -319,23 +343,38 @@ int Tworkerfrm::currentRow() const
 void Tworkerfrm::reloadLookups()
 {
     const QList<QPair<QString, QString>> lookups = {
-        {QStringLiteral("personnel.type"), QStringLiteral("SELECT typename, typename FROM worktype ORDER BY typename")},
-        {QStringLiteral("personnel.deptid"), QStringLiteral("SELECT deptid, deptname FROM dept ORDER BY deptid")},
-        {QStringLiteral("personnel.zhiweiid"), QStringLiteral("SELECT zhiweiid, zhiwei FROM zhiwei ORDER BY zhiweiid")},
-        {QStringLiteral("personnel.hunyin"), QStringLiteral("SELECT typeid, type FROM ObjectType WHERE label='hunyin' ORDER BY typeid")},
-        {QStringLiteral("personnel.roomid"), QStringLiteral("SELECT roomid, roomid FROM room ORDER BY roomid")},
-        {QStringLiteral("personnel.onedept"), QStringLiteral("SELECT sysid, onedept FROM onedept ORDER BY sysid")},
-        {QStringLiteral("personnel.twodept"), QStringLiteral("SELECT twoid, twodept FROM twodept ORDER BY twoid")},
-        {QStringLiteral("personlabel.bood"), QStringLiteral("SELECT typeid, type FROM ObjectType WHERE label='xuexing' ORDER BY typeid")},
-        {QStringLiteral("personlabel.guanxi"), QStringLiteral("SELECT typeid, type FROM ObjectType WHERE label='guanxi' ORDER BY typeid")},
-        {QStringLiteral("personlabel.countryid"), QStringLiteral("SELECT countryid, country FROM country ORDER BY country")},
-        {QStringLiteral("personlabel.shengjiid"), QStringLiteral("SELECT shengjiid, shengjiname FROM shengji ORDER BY shengjiname")},
-        {QStringLiteral("personlabel.mingzhuid"), QStringLiteral("SELECT minzhuid, minzhuname FROM minzhu ORDER BY minzhuname")},
-        {QStringLiteral("personlabel.zhongjiaoid"), QStringLiteral("SELECT zhongjiaoid, zhongjiaoname FROM zhongjiao ORDER BY zhongjiaoname")},
+        {QStringLiteral("personnel.type"),
+         QStringLiteral("SELECT typename, typename FROM worktype ORDER BY typename")},
+        {QStringLiteral("personnel.deptid"),
+         QStringLiteral("SELECT deptid, deptname FROM dept ORDER BY deptid")},
+        {QStringLiteral("personnel.zhiweiid"),
+         QStringLiteral("SELECT zhiweiid, zhiwei FROM zhiwei ORDER BY zhiweiid")},
+        {QStringLiteral("personnel.hunyin"),
+         QStringLiteral(
+             "SELECT typeid, type FROM ObjectType WHERE label='hunyin' ORDER BY typeid")},
+        {QStringLiteral("personnel.roomid"),
+         QStringLiteral("SELECT roomid, roomid FROM room ORDER BY roomid")},
+        {QStringLiteral("personnel.onedept"),
+         QStringLiteral("SELECT sysid, onedept FROM onedept ORDER BY sysid")},
+        {QStringLiteral("personnel.twodept"),
+         QStringLiteral("SELECT twoid, twodept FROM twodept ORDER BY twoid")},
+        {QStringLiteral("personlabel.bood"),
+         QStringLiteral(
+             "SELECT typeid, type FROM ObjectType WHERE label='xuexing' ORDER BY typeid")},
+        {QStringLiteral("personlabel.guanxi"),
+         QStringLiteral(
+             "SELECT typeid, type FROM ObjectType WHERE label='guanxi' ORDER BY typeid")},
+        {QStringLiteral("personlabel.countryid"),
+         QStringLiteral("SELECT countryid, country FROM country ORDER BY country")},
+        {QStringLiteral("personlabel.shengjiid"),
+         QStringLiteral("SELECT shengjiid, shengjiname FROM shengji ORDER BY shengjiname")},
+        {QStringLiteral("personlabel.mingzhuid"),
+         QStringLiteral("SELECT minzhuid, minzhuname FROM minzhu ORDER BY minzhuname")},
+        {QStringLiteral("personlabel.zhongjiaoid"),
+         QStringLiteral("SELECT zhongjiaoid, zhongjiaoname FROM zhongjiao ORDER BY zhongjiaoname")},
     };
     try {
-        for (const auto& [column, sql] : lookups)
-            fillLookup(comboField(column), sql);
+        for (const auto& [column, sql] : lookups) fillLookup(comboField(column), sql);
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
     }
@@ -379,11 +418,14 @@ void Tworkerfrm::showRows(db::Query& executed)
     list_->blockSignals(true);
     list_->setRowCount(int(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r) {
-        list_->setItem(r, 0, new QTableWidgetItem(rows_[r].values.value(QStringLiteral("personnelid")).toString()));
-        list_->setItem(r, 1, new QTableWidgetItem(rows_[r].values.value(QStringLiteral("personnelname")).toString()));
+        list_->setItem(
+            r, 0,
+            new QTableWidgetItem(rows_[r].values.value(QStringLiteral("personnelid")).toString()));
+        list_->setItem(r, 1,
+                       new QTableWidgetItem(
+                           rows_[r].values.value(QStringLiteral("personnelname")).toString()));
     }
-    if (!rows_.isEmpty())
-        list_->setCurrentCell(0, 0);
+    if (!rows_.isEmpty()) list_->setCurrentCell(0, 0);
     list_->blockSignals(false);
     showEmployee(rows_.isEmpty() ? -1 : 0);
 }
@@ -393,14 +435,12 @@ QVariant Tworkerfrm::editorValue(QWidget* editor) const
     if (auto* box = qobject_cast<QLineEdit*>(editor))
         return box->text().trimmed().isEmpty() ? QVariant() : QVariant(box->text().trimmed());
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->currentIndex() < 0)
-            return {};
+        if (combo->currentIndex() < 0) return {};
         return isLookup(combo) ? combo->currentData() : QVariant(combo->currentText());
     }
     if (auto* box = qobject_cast<QDateEdit*>(editor))
         return box->date() == box->minimumDate() ? QVariant() : QVariant(box->date());
-    if (auto* box = qobject_cast<QCheckBox*>(editor))
-        return box->isChecked() ? 1 : 0;
+    if (auto* box = qobject_cast<QCheckBox*>(editor)) return box->isChecked() ? 1 : 0;
     if (auto* box = qobject_cast<QPlainTextEdit*>(editor))
         return box->toPlainText().isEmpty() ? QVariant() : QVariant(box->toPlainText());
     return {};
@@ -411,9 +451,10 @@ void Tworkerfrm::setEditorValue(QWidget* editor, const QVariant& value)
     if (auto* box = qobject_cast<QLineEdit*>(editor))
         box->setText(value.toString().trimmed());
     else if (auto* combo = qobject_cast<QComboBox*>(editor))
-        combo->setCurrentIndex(value.isNull() ? -1
-                                              : (isLookup(combo) ? combo->findData(value.toString().trimmed())
-                                                                 : combo->findText(value.toString().trimmed())));
+        combo->setCurrentIndex(
+            value.isNull() ? -1
+                           : (isLookup(combo) ? combo->findData(value.toString().trimmed())
+                                              : combo->findText(value.toString().trimmed())));
     else if (auto* box = qobject_cast<QDateEdit*>(editor))
         box->setDate(value.isNull() ? box->minimumDate() : db::toDate(value));
     else if (auto* box = qobject_cast<QCheckBox*>(editor))
@@ -424,10 +465,8 @@ void Tworkerfrm::setEditorValue(QWidget* editor, const QVariant& value)
 
 void Tworkerfrm::clearEditors()
 {
-    for (const Binding& b : bindings_)
-        setEditorValue(b.editor, QVariant());
-    for (QTableWidget* grid : {xueli_, job_, diaodong_})
-        grid->setRowCount(0);
+    for (const Binding& b : bindings_) setEditorValue(b.editor, QVariant());
+    for (QTableWidget* grid : {xueli_, job_, diaodong_}) grid->setRowCount(0);
 }
 
 void Tworkerfrm::showEmployee(int row)
@@ -446,8 +485,10 @@ void Tworkerfrm::showEmployee(int row)
             for (int i = 0; i < record.count(); ++i)
                 values.insert(record.fieldName(i).toLower(), person.value(i));
         }
-        db::Query q(QStringLiteral("SELECT personlabel.* FROM personlabel, personnel WHERE personnel.id=personlabel.personid "
-                                   "AND personlabel.personid=:a"));
+        db::Query q(
+            QStringLiteral("SELECT personlabel.* FROM personlabel, personnel WHERE "
+                           "personnel.id=personlabel.personid "
+                           "AND personlabel.personid=:a"));
         q.bind(QStringLiteral(":a"), values.value(QStringLiteral("id"))).exec();
         if (q.next()) {
             const QSqlRecord record = q.raw().record();
@@ -458,7 +499,9 @@ void Tworkerfrm::showEmployee(int row)
         msg::error(e.message(), QStringLiteral("错误"), this);
     }
     for (const Binding& b : bindings_)
-        setEditorValue(b.editor, (b.table == QLatin1String("personnel") ? values : label).value(b.column.toLower()));
+        setEditorValue(
+            b.editor,
+            (b.table == QLatin1String("personnel") ? values : label).value(b.column.toLower()));
     readSubLists(values.value(QStringLiteral("personnelid")).toString());
 }
 
@@ -469,11 +512,11 @@ void Tworkerfrm::readSubLists(const QString& personnelid)
         QTableWidget* grid = subList(QString::fromLatin1(s.table));
         grid->setRowCount(0);
         QStringList columns;
-        for (const auto& c : s.columns)
-            columns << QString::fromLatin1(c.first);
+        for (const auto& c : s.columns) columns << QString::fromLatin1(c.first);
         try {
             db::Query q(QStringLiteral("SELECT %1 FROM %2 WHERE %3=:p ORDER BY id")
-                            .arg(columns.join(QStringLiteral(", ")), QLatin1String(s.table), QLatin1String(s.key)));
+                            .arg(columns.join(QStringLiteral(", ")), QLatin1String(s.table),
+                                 QLatin1String(s.key)));
             q.bind(QStringLiteral(":p"), personnelid).exec();
             while (q.next()) {
                 const int r = grid->rowCount();
@@ -500,8 +543,7 @@ void Tworkerfrm::setEditing(bool on)
         button(QString::fromUtf8(caption))->setEnabled(!on);
     button(QStringLiteral("保  存"))->setEnabled(on);
     panel_->setEnabled(on);
-    for (int i = 0; i < pages_->count(); ++i)
-        pages_->widget(i)->setEnabled(on);
+    for (int i = 0; i < pages_->count(); ++i) pages_->widget(i)->setEnabled(on);
 }
 
 void Tworkerfrm::btnaddClick()
@@ -509,15 +551,15 @@ void Tworkerfrm::btnaddClick()
     adding_ = true;
     editingRow_ = -1;
     clearEditors();
-    qobject_cast<QDateEdit*>(field(QStringLiteral("personnel.worktime")))->setDate(QDate::currentDate());
+    qobject_cast<QDateEdit*>(field(QStringLiteral("personnel.worktime")))
+        ->setDate(QDate::currentDate());
     setEditing(true);
     textField(QStringLiteral("personnel.personnelid"))->setFocus();
 }
 
 void Tworkerfrm::btneditClick()
 {
-    if (rows_.isEmpty() || currentRow() < 0)
-        return;
+    if (rows_.isEmpty() || currentRow() < 0) return;
     adding_ = false;
     editingRow_ = currentRow();
     setEditing(true);
@@ -532,12 +574,10 @@ void Tworkerfrm::btncancelClick()
 
 void Tworkerfrm::btndeleteClick()
 {
-    if (!msg::ask(QStringLiteral("是否要删除该记录"), QStringLiteral("询问"), this))
-        return;
+    if (!msg::ask(QStringLiteral("是否要删除该记录"), QStringLiteral("询问"), this)) return;
     setEditing(false);
     const int row = currentRow();
-    if (row < 0 || row >= rows_.size())
-        return;
+    if (row < 0 || row >= rows_.size()) return;
     try {
         // The employee's details, education, history and transfers stay in their tables.
         db::Query(QStringLiteral("DELETE FROM personnel WHERE id=:id"))
@@ -570,11 +610,9 @@ QString Tworkerfrm::cardOwner(const QString& card, const QVariant& exceptId) con
 void Tworkerfrm::personnelidLeft()
 {
     const QString number = textField(QStringLiteral("personnel.personnelid"))->text().trimmed();
-    if (!editing_ || !adding_ || number.isEmpty())
-        return;
+    if (!editing_ || !adding_ || number.isEmpty()) return;
     try {
-        if (numberTaken(number))
-            msg::warning(kNumberTaken, QStringLiteral("提示"), this);
+        if (numberTaken(number)) msg::warning(kNumberTaken, QStringLiteral("提示"), this);
     } catch (const db::DbError&) {
         // the save checks again
     }
@@ -584,9 +622,9 @@ void Tworkerfrm::kardNoLeft()
 {
     QLineEdit* box = textField(QStringLiteral("personnel.kardNO"));
     const QString card = box->text().trimmed();
-    if (!editing_ || card.isEmpty())
-        return;
-    const QVariant self = adding_ ? QVariant() : rows_.value(editingRow_).values.value(QStringLiteral("id"));
+    if (!editing_ || card.isEmpty()) return;
+    const QVariant self =
+        adding_ ? QVariant() : rows_.value(editingRow_).values.value(QStringLiteral("id"));
     try {
         if (!cardOwner(card, self).isEmpty()) {
             msg::warning(kCardTaken, QStringLiteral("提示"), this);
@@ -599,15 +637,17 @@ void Tworkerfrm::kardNoLeft()
 
 bool Tworkerfrm::btnsaveClick()
 {
-    for (const char* column : {"personnel.worktime", "personnel.kardNO", "personnel.personnelid", "personnel.personnelname",
-                               "personnel.type", "personnel.deptid", "personnel.zhiweiid"})
+    for (const char* column :
+         {"personnel.worktime", "personnel.kardNO", "personnel.personnelid",
+          "personnel.personnelname", "personnel.type", "personnel.deptid", "personnel.zhiweiid"})
         if (editorValue(field(QString::fromLatin1(column))).isNull()) {
             msg::warning(QStringLiteral("请输入完整资料"), QStringLiteral("提示"), this);
             return false;
         }
     const QString number = editorValue(field(QStringLiteral("personnel.personnelid"))).toString();
     const QString card = editorValue(field(QStringLiteral("personnel.kardNO"))).toString();
-    const QVariant self = adding_ ? QVariant() : rows_.value(editingRow_).values.value(QStringLiteral("id"));
+    const QVariant self =
+        adding_ ? QVariant() : rows_.value(editingRow_).values.value(QStringLiteral("id"));
     try {
         if (adding_ && numberTaken(number)) {
             msg::warning(kNumberTaken, QStringLiteral("提示"), this);
@@ -625,7 +665,8 @@ bool Tworkerfrm::btnsaveClick()
             const bool cardClash = !cardOwner(card, self).isEmpty();
             msg::warning(cardClash ? kCardTaken : kNumberTaken, QStringLiteral("提示"), this);
         } else {
-            msg::error(QStringLiteral("保存失败，员工资料没有存入：\n") + e.message(), QStringLiteral("错误"), this);
+            msg::error(QStringLiteral("保存失败，员工资料没有存入：\n") + e.message(),
+                       QStringLiteral("错误"), this);
         }
         return false;
     }
@@ -646,11 +687,12 @@ void Tworkerfrm::store()
     QVariantMap person;
     QVariantMap label;
     for (const Binding& b : bindings_) {
-        if (b.column == QLatin1String("zaizhi"))
-            continue;  // the leaving screen's
-        (b.table == QLatin1String("personnel") ? person : label).insert(b.column, editorValue(b.editor));
+        if (b.column == QLatin1String("zaizhi")) continue;  // the leaving screen's
+        (b.table == QLatin1String("personnel") ? person : label)
+            .insert(b.column, editorValue(b.editor));
     }
-    person.insert(QStringLiteral("deptname"), comboField(QStringLiteral("personnel.deptid"))->currentText());
+    person.insert(QStringLiteral("deptname"),
+                  comboField(QStringLiteral("personnel.deptid"))->currentText());
     QVariant id;
     QString oldNumber;
     if (adding_) {
@@ -660,28 +702,33 @@ void Tworkerfrm::store()
             names << it.key();
             params << QLatin1Char(':') + it.key();
         }
-        db::Query insert(QStringLiteral("INSERT INTO personnel(%1) VALUES(%2) RETURNING id")
-                             .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        db::Query insert(
+            QStringLiteral("INSERT INTO personnel(%1) VALUES(%2) RETURNING id")
+                .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
         for (auto it = person.cbegin(); it != person.cend(); ++it)
             insert.bind(QLatin1Char(':') + it.key(), it.value());
         insert.exec();
-        if (insert.next())
-            id = insert.value(0);
+        if (insert.next()) id = insert.value(0);
     } else {
         id = rows_.value(editingRow_).values.value(QStringLiteral("id"));
-        oldNumber = rows_.value(editingRow_).values.value(QStringLiteral("personnelid")).toString().trimmed();
+        oldNumber = rows_.value(editingRow_)
+                        .values.value(QStringLiteral("personnelid"))
+                        .toString()
+                        .trimmed();
         QStringList sets;
         for (auto it = person.cbegin(); it != person.cend(); ++it)
             sets << QStringLiteral("%1=:%1").arg(it.key());
-        db::Query update(QStringLiteral("UPDATE personnel SET %1 WHERE id=:self").arg(sets.join(QStringLiteral(", "))));
+        db::Query update(QStringLiteral("UPDATE personnel SET %1 WHERE id=:self")
+                             .arg(sets.join(QStringLiteral(", "))));
         for (auto it = person.cbegin(); it != person.cend(); ++it)
             update.bind(QLatin1Char(':') + it.key(), it.value());
         update.bind(QStringLiteral(":self"), id).exec();
     }
-    if (id.isNull())
-        throw db::DbError(QStringLiteral("员工资料没有存入。"));
+    if (id.isNull()) throw db::DbError(QStringLiteral("员工资料没有存入。"));
     // The personal details: one row per employee, keyed by the employee's id.
-    db::Query(QStringLiteral("DELETE FROM personlabel WHERE personid=:id")).bind(QStringLiteral(":id"), id).exec();
+    db::Query(QStringLiteral("DELETE FROM personlabel WHERE personid=:id"))
+        .bind(QStringLiteral(":id"), id)
+        .exec();
     {
         QStringList names{QStringLiteral("personid")};
         QStringList params{QStringLiteral(":personid")};
@@ -689,8 +736,9 @@ void Tworkerfrm::store()
             names << it.key();
             params << QLatin1Char(':') + it.key();
         }
-        db::Query insert(QStringLiteral("INSERT INTO personlabel(%1) VALUES(%2)")
-                             .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        db::Query insert(
+            QStringLiteral("INSERT INTO personlabel(%1) VALUES(%2)")
+                .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
         insert.bind(QStringLiteral(":personid"), id);
         for (auto it = label.cbegin(); it != label.cend(); ++it)
             insert.bind(QLatin1Char(':') + it.key(), it.value());
@@ -701,7 +749,8 @@ void Tworkerfrm::store()
     for (const SubList& s : subLists()) {
         for (const QString& who : {oldNumber, number})
             if (!who.isEmpty())
-                db::Query(QStringLiteral("DELETE FROM %1 WHERE %2=:p").arg(QLatin1String(s.table), QLatin1String(s.key)))
+                db::Query(QStringLiteral("DELETE FROM %1 WHERE %2=:p")
+                              .arg(QLatin1String(s.table), QLatin1String(s.key)))
                     .bind(QStringLiteral(":p"), who)
                     .exec();
         QTableWidget* grid = subList(QString::fromLatin1(s.table));
@@ -713,23 +762,26 @@ void Tworkerfrm::store()
         }
         for (int r = 0; r < grid->rowCount(); ++r) {
             db::Query insert(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                                 .arg(QLatin1String(s.table), names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+                                 .arg(QLatin1String(s.table), names.join(QStringLiteral(", ")),
+                                      params.join(QStringLiteral(", "))));
             insert.bind(QStringLiteral(":k"), number);
             bool any = false;
             for (int c = 0; c < s.columns.size(); ++c) {
-                const QString text = grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString();
+                const QString text =
+                    grid->item(r, c) ? grid->item(r, c)->text().trimmed() : QString();
                 any = any || !text.isEmpty();
                 QVariant value = text.isEmpty() ? QVariant() : QVariant(text);
-                if (QLatin1String(s.columns[c].first) == QLatin1String("dtime") && !text.isEmpty()) {
+                if (QLatin1String(s.columns[c].first) == QLatin1String("dtime") &&
+                    !text.isEmpty()) {
                     const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
                     if (!d.isValid())
-                        throw db::DbError(QStringLiteral("调动时间“%1”不是日期（例如 2026-12-01）。").arg(text));
+                        throw db::DbError(
+                            QStringLiteral("调动时间“%1”不是日期（例如 2026-12-01）。").arg(text));
                     value = d;
                 }
                 insert.bind(QStringLiteral(":c%1").arg(c), value);
             }
-            if (any)
-                insert.exec();
+            if (any) insert.exec();
         }
     }
     tx.commit();
@@ -746,15 +798,13 @@ void Tworkerfrm::addSubRow(const QString& table)
 void Tworkerfrm::removeSubRow(const QString& table)
 {
     QTableWidget* grid = subList(table);
-    if (grid->rowCount() > 0 && grid->currentRow() >= 0)
-        grid->removeRow(grid->currentRow());
+    if (grid->rowCount() > 0 && grid->currentRow() >= 0) grid->removeRow(grid->currentRow());
 }
 
 void Tworkerfrm::btnqueryClick()
 {
     Tcheckyuangongfrm query(this);
-    if (query.exec() != QDialog::Accepted)
-        return;
+    if (query.exec() != QDialog::Accepted) return;
     const EmployeeFilter filter = query.filter();
     listSource_ = [filter] { return employeeQuery(filter); };
     reloadList();
@@ -766,9 +816,10 @@ report::Document Tworkerfrm::listDocument() const
     db::Query q = listSource_();
     while (q.next()) {
         auto v = [&q](const char* column) { return q.value(QString::fromLatin1(column)); };
-        r.rows.append(personnel::sheetRow({v("personnelid").toString(), v("personnelname").toString(),
-                                           v("deptname").toString(), v("type").toString(), db::toDate(v("worktime")),
-                                           v("telphone").toString(), v("address").toString(), v("zaizhi").toInt() != 0}));
+        r.rows.append(personnel::sheetRow(
+            {v("personnelid").toString(), v("personnelname").toString(), v("deptname").toString(),
+             v("type").toString(), db::toDate(v("worktime")), v("telphone").toString(),
+             v("address").toString(), v("zaizhi").toInt() != 0}));
     }
     return report::layout(r);
 }

@@ -5,9 +5,9 @@
 #include "common/page.h"
 
 #include <QList>
-#include <functional>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 #include "common/db.h"
 class QComboBox;
@@ -52,7 +52,7 @@ public:
 
 private:
     struct Binding {
-        QString table;   // personnel or personlabel
+        QString table;  // personnel or personlabel
         QString column;
         QWidget* editor;
     };

@@ -76,8 +76,7 @@ void Tworktypefrm::addClick()
 void Tworktypefrm::saveClick()
 {
     const QString name = name_->text().trimmed();
-    if (name.isEmpty())
-        return;
+    if (name.isEmpty()) return;
     bool taken = false;
     const bool stored = guarded(
         [&] {
@@ -90,14 +89,12 @@ void Tworktypefrm::saveClick()
                         .exec();
             } catch (const db::DbError& e) {
                 // Another workstation stored the same type between the check and the insert.
-                if (!e.isUniqueViolation())
-                    throw;
+                if (!e.isUniqueViolation()) throw;
                 taken = true;
             }
         },
         this);
-    if (!stored)
-        return;
+    if (!stored) return;
     if (taken) {
         msg::info(kDuplicate, QStringLiteral("信息提示"), this);
         name_->selectAll();
@@ -111,7 +108,8 @@ void Tworktypefrm::saveClick()
 
 void Tworktypefrm::deleteClick()
 {
-    if (!msg::ask(QStringLiteral("是否要删除该记录，将会影响员工的数据"), QStringLiteral("询问"), this))
+    if (!msg::ask(QStringLiteral("是否要删除该记录，将会影响员工的数据"), QStringLiteral("询问"),
+                  this))
         return;
     guarded(
         [this] {

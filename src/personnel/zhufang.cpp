@@ -45,10 +45,10 @@ void Tzhufangfrm::queryClick()
 {
     guarded(
         [this] {
-            records_->load(QStringLiteral(
-                "SELECT roomid, roomlie, personnelid, personnelname FROM personnel "
-                "WHERE zaizhi=0 AND roomid IS NOT NULL AND roomlie IS NOT NULL "
-                "ORDER BY roomid, roomlie, personnelid"));
+            records_->load(
+                QStringLiteral("SELECT roomid, roomlie, personnelid, personnelname FROM personnel "
+                               "WHERE zaizhi=0 AND roomid IS NOT NULL AND roomlie IS NOT NULL "
+                               "ORDER BY roomid, roomlie, personnelid"));
         },
         this);
 }

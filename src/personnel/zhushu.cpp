@@ -85,7 +85,8 @@ Tzhushufrm::Tzhushufrm(QWidget* parent) : QWidget(parent)
     connect(number_, &QLineEdit::textChanged, this, &Tzhushufrm::showPerson);
 
     // Enter moves on only once the employee number is filled.
-    for (QWidget* w : {static_cast<QWidget*>(number_), static_cast<QWidget*>(in_), static_cast<QWidget*>(out_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(number_), static_cast<QWidget*>(in_), static_cast<QWidget*>(out_)})
         w->installEventFilter(this);
     FormShow();
 }
@@ -95,8 +96,7 @@ bool Tzhushufrm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (!number_->text().trimmed().isEmpty())
-                focusNextChild();
+            if (!number_->text().trimmed().isEmpty()) focusNextChild();
             return true;
         }
     }
@@ -113,12 +113,13 @@ void Tzhushufrm::FormShow()
     guarded(
         [this] {
             people_.clear();
-            db::Query q(QStringLiteral(
-                "SELECT personnelid, personnelname, deptname FROM personnel "
-                "WHERE personnelid IN (SELECT personnelid FROM zhusu)"));
+            db::Query q(
+                QStringLiteral("SELECT personnelid, personnelname, deptname FROM personnel "
+                               "WHERE personnelid IN (SELECT personnelid FROM zhusu)"));
             q.exec();
             while (q.next())
-                people_.insert(q.value(0).toString(), {q.value(1).toString(), q.value(2).toString()});
+                people_.insert(q.value(0).toString(),
+                               {q.value(1).toString(), q.value(2).toString()});
             records_->load(QStringLiteral("SELECT * FROM zhusu ORDER BY personnelid, id"));
         },
         this);

@@ -45,7 +45,8 @@ Tbarcodefrm::Tbarcodefrm(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("条码工资单录入"));
 
     auto* tools = new QHBoxLayout;
-    for (const char* caption : {"新  增", " 删  除", "保  存", " 保存所有 ", "打  印", "工序查询", "员工查询", "关闭"})
+    for (const char* caption :
+         {"新  增", " 删  除", "保  存", " 保存所有 ", "打  印", "工序查询", "员工查询", "关闭"})
         buttons_ << addButton(tools, QString::fromUtf8(caption), this);
     tools->addStretch();
 
@@ -81,8 +82,9 @@ Tbarcodefrm::Tbarcodefrm(QWidget* parent) : QWidget(parent)
     k->addWidget(collected_, 1, 0, 1, 10);
 
     grid_ = new QTableWidget(0, 6, this);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("制单号"), QStringLiteral("工序"), QStringLiteral("工序名称"),
-                                      QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("日期")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("制单号"), QStringLiteral("工序"),
+                                      QStringLiteral("工序名称"), QStringLiteral("单价"),
+                                      QStringLiteral("数量"), QStringLiteral("日期")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -114,10 +116,14 @@ Tbarcodefrm::Tbarcodefrm(QWidget* parent) : QWidget(parent)
     }
     installEnterMovesFocus(this);
 
-    connect(button(QStringLiteral("新  增")), &QPushButton::clicked, this, &Tbarcodefrm::barcodeEnter);
-    connect(button(QStringLiteral(" 删  除")), &QPushButton::clicked, this, &Tbarcodefrm::btndeleteClick);
-    connect(button(QStringLiteral("保  存")), &QPushButton::clicked, this, &Tbarcodefrm::btnsaveClick);
-    connect(button(QStringLiteral(" 保存所有 ")), &QPushButton::clicked, this, &Tbarcodefrm::btnsaveallClick);
+    connect(button(QStringLiteral("新  增")), &QPushButton::clicked, this,
+            &Tbarcodefrm::barcodeEnter);
+    connect(button(QStringLiteral(" 删  除")), &QPushButton::clicked, this,
+            &Tbarcodefrm::btndeleteClick);
+    connect(button(QStringLiteral("保  存")), &QPushButton::clicked, this,
+            &Tbarcodefrm::btnsaveClick);
+    connect(button(QStringLiteral(" 保存所有 ")), &QPushButton::clicked, this,
+            &Tbarcodefrm::btnsaveallClick);
     connect(button(QStringLiteral("打  印")), &QPushButton::clicked, this,
             [this] { report::preview(listDocument(), this); });
     connect(button(QStringLiteral("工序查询")), &QPushButton::clicked, this, [this] {
@@ -141,8 +147,7 @@ Tbarcodefrm::~Tbarcodefrm()
 {
     // The records were written at scan time; only the list goes.
     db::Connection& c = db::Connection::main();
-    if (!c.isOpen())
-        return;
+    if (!c.isOpen()) return;
     try {
         procs::dropEntryList(c);
     } catch (const db::DbError&) {
@@ -189,7 +194,8 @@ void Tbarcodefrm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A scanning desk starts here: the employee number first, no mouse needed.
-    QTimer::singleShot(0, personnelid_, [box = personnelid_] { box->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, personnelid_,
+                       [box = personnelid_] { box->setFocus(Qt::OtherFocusReason); });
 }
 
 bool Tbarcodefrm::eventFilter(QObject* watched, QEvent* event)
@@ -209,8 +215,7 @@ bool Tbarcodefrm::eventFilter(QObject* watched, QEvent* event)
 
 void Tbarcodefrm::personnelidEnter()
 {
-    if (personnelid_->text().trimmed().isEmpty())
-        return;
+    if (personnelid_->text().trimmed().isEmpty()) return;
     try {
         // An unknown number is not refused: its name and department stay empty.
         const procs::Employee e = procs::employee(db::Connection::main(), personnelid_->text());
@@ -241,36 +246,41 @@ void Tbarcodefrm::barcodeEnter()
         return;
     }
     switch (scan.outcome) {
-    case procs::Scan::Empty:
-        return;
-    case procs::Scan::AlreadyCollected:
-        // Who has it already, so the clerk can settle it at the desk.
-        collected_->setText(QStringLiteral("条形码 %1 已由 %2 %3 于 %4 录入")
-                                .arg(scan.barcode, scan.by.personnelid.isEmpty() ? QStringLiteral("（无员工号）")
-                                                                                 : scan.by.personnelid,
-                                     scan.by.personnelname, scan.by.makedate.toString(QStringLiteral("yyyy-MM-dd"))));
-        msg::warning(QStringLiteral("此条形已输入过"), QStringLiteral("提示"), this);
-        barcode_->setFocus();
-        barcode_->selectAll();
-        return;
-    case procs::Scan::Unknown:
-        msg::warning(QStringLiteral("无此条形码"), QStringLiteral("提示"), this);
-        barcode_->setFocus();
-        barcode_->selectAll();
-        return;
-    case procs::Scan::Written:
-        break;
+        case procs::Scan::Empty:
+            return;
+        case procs::Scan::AlreadyCollected:
+            // Who has it already, so the clerk can settle it at the desk.
+            collected_->setText(QStringLiteral("条形码 %1 已由 %2 %3 于 %4 录入")
+                                    .arg(scan.barcode,
+                                         scan.by.personnelid.isEmpty()
+                                             ? QStringLiteral("（无员工号）")
+                                             : scan.by.personnelid,
+                                         scan.by.personnelname,
+                                         scan.by.makedate.toString(QStringLiteral("yyyy-MM-dd"))));
+            msg::warning(QStringLiteral("此条形已输入过"), QStringLiteral("提示"), this);
+            barcode_->setFocus();
+            barcode_->selectAll();
+            return;
+        case procs::Scan::Unknown:
+            msg::warning(QStringLiteral("无此条形码"), QStringLiteral("提示"), this);
+            barcode_->setFocus();
+            barcode_->selectAll();
+            return;
+        case procs::Scan::Written:
+            break;
     }
     makeid_->setText(scan.coupon.makeid);
     makeidname_->setText(scan.coupon.makeidname);
     total_->setText(QString::number(scan.coupon.makeidtotal));
     const int r = grid_->rowCount();
     grid_->insertRow(r);
-    const QStringList cells{scan.coupon.makeid, QString::number(scan.coupon.workid), scan.coupon.workname,
-                            scan.coupon.price.plainText(), QString::number(scan.coupon.amount),
+    const QStringList cells{scan.coupon.makeid,
+                            QString::number(scan.coupon.workid),
+                            scan.coupon.workname,
+                            scan.coupon.price.plainText(),
+                            QString::number(scan.coupon.amount),
                             date_->date().toString(QStringLiteral("yyyy-MM-dd"))};
-    for (int i = 0; i < cells.size(); ++i)
-        grid_->setItem(r, i, new QTableWidgetItem(cells[i]));
+    for (int i = 0; i < cells.size(); ++i) grid_->setItem(r, i, new QTableWidgetItem(cells[i]));
     rowBarcodes_ << scan.barcode;
     grid_->setCurrentCell(r, 0);
     money_->setText(scan.totals.money.toString(3));
@@ -290,11 +300,9 @@ void Tbarcodefrm::btnsaveClick()
 
 void Tbarcodefrm::btndeleteClick()
 {
-    if (!msg::ask(QStringLiteral("确认要删除此记录吗？"), QStringLiteral("询问"), this))
-        return;
+    if (!msg::ask(QStringLiteral("确认要删除此记录吗？"), QStringLiteral("询问"), this)) return;
     const int r = grid_->currentRow();
-    if (r < 0 || r >= rowBarcodes_.size())
-        return;
+    if (r < 0 || r >= rowBarcodes_.size()) return;
     try {
         db::Transaction tx;
         for (const char* table : {"countmakeid", "tempcountmakeid"})
@@ -319,11 +327,14 @@ void Tbarcodefrm::btnsaveallClick()
         return;
     }
     if (grid_->rowCount() == 0) {
-        msg::info(QStringLiteral("没有操作的数据对象请先录入数据，再执行此操作"), QStringLiteral("提示信息"), this);
+        msg::info(QStringLiteral("没有操作的数据对象请先录入数据，再执行此操作"),
+                  QStringLiteral("提示信息"), this);
         return;
     }
     try {
-        db::Query(QStringLiteral("DELETE FROM tempcountmakeid WHERE personnelid=:p1")).bind(QStringLiteral(":p1"), who).exec();
+        db::Query(QStringLiteral("DELETE FROM tempcountmakeid WHERE personnelid=:p1"))
+            .bind(QStringLiteral(":p1"), who)
+            .exec();
     } catch (const db::DbError& e) {
         msg::error(kFailed + QStringLiteral("\n") + e.message(), QStringLiteral("错误"), this);
         return;
@@ -337,14 +348,19 @@ void Tbarcodefrm::reloadList()
     grid_->setRowCount(0);
     rowBarcodes_.clear();
     try {
-        db::Query q(QStringLiteral("SELECT makeid, workid, workname, price, amount, makedate, barcode FROM tempcountmakeid "
-                                   "ORDER BY BILL"));
+        db::Query q(
+            QStringLiteral("SELECT makeid, workid, workname, price, amount, makedate, barcode FROM "
+                           "tempcountmakeid "
+                           "ORDER BY BILL"));
         q.exec();
         while (q.next()) {
             const int r = grid_->rowCount();
             grid_->insertRow(r);
-            const QStringList cells{q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString().trimmed(),
-                                    Money::fromVariant(q.value(3)).plainText(), q.value(4).toString(),
+            const QStringList cells{q.value(0).toString().trimmed(),
+                                    q.value(1).toString(),
+                                    q.value(2).toString().trimmed(),
+                                    Money::fromVariant(q.value(3)).plainText(),
+                                    q.value(4).toString(),
                                     db::toDate(q.value(5)).toString(QStringLiteral("yyyy-MM-dd"))};
             for (int i = 0; i < cells.size(); ++i)
                 grid_->setItem(r, i, new QTableWidgetItem(cells[i]));
@@ -378,15 +394,18 @@ report::Document Tbarcodefrm::listDocument() const
     r.marginMm = 6.35;
     const QString who = personnelid_->text().trimmed();
     r.headerLines << QStringLiteral("部门：%1    姓名：%2    工号：%3\t打印时间：%4")
-                         .arg(dept_->text(), name_->text(), who, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                         .arg(dept_->text(), name_->text(), who,
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    r.columns = {{QStringLiteral("制单号"), 2},        {QStringLiteral("工序号"), 1, right}, {QStringLiteral("工序名称"), 3},
-                 {QStringLiteral("单价"), 1.2, right}, {QStringLiteral("数量"), 1, right},   {QStringLiteral("小计"), 1.4, right},
+    r.columns = {{QStringLiteral("制单号"), 2},      {QStringLiteral("工序号"), 1, right},
+                 {QStringLiteral("工序名称"), 3},    {QStringLiteral("单价"), 1.2, right},
+                 {QStringLiteral("数量"), 1, right}, {QStringLiteral("小计"), 1.4, right},
                  {QStringLiteral("日期"), 1.8}};
     qint64 pieces = 0;
     Money money;
-    db::Query q(QStringLiteral("SELECT makeid, workid, workname, price, amount, makedate FROM tempcountmakeid "
-                               "WHERE personnelid=:a ORDER BY BILL"));
+    db::Query q(QStringLiteral(
+        "SELECT makeid, workid, workname, price, amount, makedate FROM tempcountmakeid "
+        "WHERE personnelid=:a ORDER BY BILL"));
     q.bind(QStringLiteral(":a"), who).exec();
     while (q.next()) {
         const Money price = Money::fromVariant(q.value(3));
@@ -394,11 +413,14 @@ report::Document Tbarcodefrm::listDocument() const
         const Money subtotal = price * amount;
         pieces += amount;
         money += subtotal;
-        r.rows.append({q.value(0).toString().trimmed(), q.value(1).toString(), q.value(2).toString().trimmed(),
-                       price.toString(2), QString::number(amount), subtotal.toString(2),
+        r.rows.append({q.value(0).toString().trimmed(), q.value(1).toString(),
+                       q.value(2).toString().trimmed(), price.toString(2), QString::number(amount),
+                       subtotal.toString(2),
                        db::toDate(q.value(5)).toString(QStringLiteral("yyyy-MM-dd"))});
     }
     // The money under 小计, the pieces under 数量.
-    r.summary = QStringLiteral("合计（金额单位为‘元’）    数量：%1    小计：%2").arg(pieces).arg(money.toString(2));
+    r.summary = QStringLiteral("合计（金额单位为‘元’）    数量：%1    小计：%2")
+                    .arg(pieces)
+                    .arg(money.toString(2));
     return report::layout(r);
 }

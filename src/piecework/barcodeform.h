@@ -32,10 +32,10 @@ public:
     QString piecesText() const;     // 总数
 
     void personnelidEnter();  // Enter in 员工号
-    void barcodeEnter();      // Enter in 条形码, 新  增 and 保  存: one path for every collection
-    void btnsaveClick();      // 保  存 (an empty barcode is refused)
-    void btndeleteClick();    //  删  除
-    void btnsaveallClick();   //  保存所有
+    void barcodeEnter();  // Enter in 条形码, 新  增 and 保  存: one path for every collection
+    void btnsaveClick();                    // 保  存 (an empty barcode is refused)
+    void btndeleteClick();                  //  删  除
+    void btnsaveallClick();                 //  保存所有
     report::Document listDocument() const;  // 打  印: the employee's list
 
 protected:

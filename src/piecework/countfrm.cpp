@@ -40,8 +40,7 @@ constexpr qint64 kUnitsPerPiece = 10000;
 
 bool isEnter(QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
+    if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -68,8 +67,7 @@ bool isWhole(Quantity q)
 Quantity sumOf(db::Query& q)
 {
     q.exec();
-    if (!q.next() || q.value(0).isNull())
-        return Quantity();
+    if (!q.next() || q.value(0).isNull()) return Quantity();
     return Quantity::fromVariant(q.value(0));
 }
 
@@ -77,11 +75,9 @@ QTableWidgetItem* cell(const QString& text, bool number, bool editable = false)
 {
     auto* item = new QTableWidgetItem(text);
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (editable)
-        flags |= Qt::ItemIsEditable;
+    if (editable) flags |= Qt::ItemIsEditable;
     item->setFlags(flags);
-    if (number)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }
 
@@ -136,8 +132,9 @@ Tcountfrm::Tcountfrm(QWidget* parent) : QWidget(parent)
     addField(entryGrid, 6, QStringLiteral("日  期："), date_, 4);
 
     grid_ = new QTableWidget(0, ColumnCount, this);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("制单号"), QStringLiteral("工序"), QStringLiteral("工序名称"),
-                                      QStringLiteral("单价"), QStringLiteral("数量"), QStringLiteral("时间")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("制单号"), QStringLiteral("工序"),
+                                      QStringLiteral("工序名称"), QStringLiteral("单价"),
+                                      QStringLiteral("数量"), QStringLiteral("时间")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Double-click edits a line's quantity or date; the other fields come from the lookups.
@@ -148,7 +145,8 @@ Tcountfrm::Tcountfrm(QWidget* parent) : QWidget(parent)
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* printPerson = new QAction(QStringLiteral("打印个人"), grid_);
     auto* printDept = new QAction(QStringLiteral("部门打印"), grid_);
-    printDept->setEnabled(false);  // a department's list is printed from 打  印 by choosing the department
+    printDept->setEnabled(
+        false);  // a department's list is printed from 打  印 by choosing the department
     grid_->addAction(printPerson);
     grid_->addAction(printDept);
 
@@ -189,8 +187,7 @@ Tcountfrm::Tcountfrm(QWidget* parent) : QWidget(parent)
     installEnterMovesFocus(this);
 
     onLeave(personnelid_, [this] {
-        if (personnelid_->text().trimmed() != checkedEmployee_)
-            acceptEmployee();
+        if (personnelid_->text().trimmed() != checkedEmployee_) acceptEmployee();
     });
     onLeave(makeid_, [this] { acceptOrder(); });
     onLeave(workid_, [this] { acceptProcess(); });
@@ -208,11 +205,16 @@ Tcountfrm::Tcountfrm(QWidget* parent) : QWidget(parent)
     });
 
     connect(button(QStringLiteral("新  增")), &QPushButton::clicked, this, &Tcountfrm::btnaddClick);
-    connect(button(QStringLiteral("删  除")), &QPushButton::clicked, this, &Tcountfrm::btndeleteClick);
-    connect(button(QStringLiteral("保  存")), &QPushButton::clicked, this, &Tcountfrm::btnsaveClick);
-    connect(button(QStringLiteral("打  印")), &QPushButton::clicked, this, &Tcountfrm::btnprintClick);
-    connect(button(QStringLiteral(" 工序查询 ")), &QPushButton::clicked, this, &Tcountfrm::btnworkClick);
-    connect(button(QStringLiteral("员工查询")), &QPushButton::clicked, this, &Tcountfrm::btnpersonClick);
+    connect(button(QStringLiteral("删  除")), &QPushButton::clicked, this,
+            &Tcountfrm::btndeleteClick);
+    connect(button(QStringLiteral("保  存")), &QPushButton::clicked, this,
+            &Tcountfrm::btnsaveClick);
+    connect(button(QStringLiteral("打  印")), &QPushButton::clicked, this,
+            &Tcountfrm::btnprintClick);
+    connect(button(QStringLiteral(" 工序查询 ")), &QPushButton::clicked, this,
+            &Tcountfrm::btnworkClick);
+    connect(button(QStringLiteral("员工查询")), &QPushButton::clicked, this,
+            &Tcountfrm::btnpersonClick);
     connect(printPerson, &QAction::triggered, this, &Tcountfrm::btnprintClick);
     connect(grid_, &QTableWidget::itemChanged, this, &Tcountfrm::gridItemChanged);
 
@@ -230,8 +232,7 @@ Tcountfrm::~Tcountfrm()
     if (!closing_) {
         // Destroyed without being closed: the list table still goes with the screen.
         try {
-            if (db::Connection::main().isOpen())
-                procs::dropEntryList(db::Connection::main());
+            if (db::Connection::main().isOpen()) procs::dropEntryList(db::Connection::main());
         } catch (const db::DbError&) {
         }
     }
@@ -242,15 +243,42 @@ QPushButton* Tcountfrm::button(const QString& caption) const
     return findButton(buttons_, caption);
 }
 
-QString Tcountfrm::nameText() const { return name_->text(); }
-QString Tcountfrm::deptText() const { return dept_->text(); }
-QString Tcountfrm::typeText() const { return type_->text(); }
-QString Tcountfrm::makeidnameText() const { return makeidname_->text(); }
-QString Tcountfrm::worknameText() const { return workname_->text(); }
-QString Tcountfrm::priceText() const { return price_->text(); }
-QString Tcountfrm::moneyTotalText() const { return moneyTotal_->text(); }
-QString Tcountfrm::amountTotalText() const { return amountTotal_->text(); }
-QString Tcountfrm::roundingNote() const { return note_->text(); }
+QString Tcountfrm::nameText() const
+{
+    return name_->text();
+}
+QString Tcountfrm::deptText() const
+{
+    return dept_->text();
+}
+QString Tcountfrm::typeText() const
+{
+    return type_->text();
+}
+QString Tcountfrm::makeidnameText() const
+{
+    return makeidname_->text();
+}
+QString Tcountfrm::worknameText() const
+{
+    return workname_->text();
+}
+QString Tcountfrm::priceText() const
+{
+    return price_->text();
+}
+QString Tcountfrm::moneyTotalText() const
+{
+    return moneyTotal_->text();
+}
+QString Tcountfrm::amountTotalText() const
+{
+    return amountTotal_->text();
+}
+QString Tcountfrm::roundingNote() const
+{
+    return note_->text();
+}
 
 int Tcountfrm::lines() const
 {
@@ -271,8 +299,7 @@ void Tcountfrm::focusLater(QWidget* box)
 void Tcountfrm::acceptEmployee()
 {
     const QString id = personnelid_->text().trimmed();
-    if (id.isEmpty() || closing_)
-        return;
+    if (id.isEmpty() || closing_) return;
     checkedEmployee_ = id;
     try {
         const procs::Employee e = procs::employee(db::Connection::main(), id);
@@ -298,8 +325,7 @@ void Tcountfrm::acceptEmployee()
 void Tcountfrm::acceptOrder()
 {
     const QString makeid = makeid_->text().trimmed();
-    if (makeid.isEmpty() || closing_)
-        return;
+    if (makeid.isEmpty() || closing_) return;
     try {
         db::Query q(QStringLiteral("SELECT makeidname FROM zhdan WHERE makeid=:m1"));
         q.bind(QStringLiteral(":m1"), makeid).exec();
@@ -319,7 +345,8 @@ void Tcountfrm::acceptOrder()
 Tcountfrm::Process Tcountfrm::lookUpProcess(const QString& makeid, int workid)
 {
     Process p;
-    db::Query q(QStringLiteral("SELECT workname, price, maketotal FROM workname WHERE makeid=:m1 AND workid=:w1"));
+    db::Query q(QStringLiteral(
+        "SELECT workname, price, maketotal FROM workname WHERE makeid=:m1 AND workid=:w1"));
     q.bind(QStringLiteral(":m1"), makeid).bind(QStringLiteral(":w1"), workid).exec();
     if (q.next()) {
         p.found = true;
@@ -336,8 +363,7 @@ void Tcountfrm::acceptProcess()
     const QString text = workid_->text().trimmed();
     const QString makeid = makeid_->text().trimmed();
     // A process number means something only within an order.
-    if (text.isEmpty() || makeid.isEmpty() || closing_)
-        return;
+    if (text.isEmpty() || makeid.isEmpty() || closing_) return;
     try {
         const Process p = lookUpProcess(makeid, text.toInt());
         if (p.found) {
@@ -360,8 +386,7 @@ void Tcountfrm::amountEnter()
     const QString makeid = makeid_->text().trimmed();
     const QString workText = workid_->text().trimmed();
     const QString amountText = amount_->text().trimmed();
-    if (closing_ || makeid.isEmpty() || workText.isEmpty() || amountText.isEmpty())
-        return;
+    if (closing_ || makeid.isEmpty() || workText.isEmpty() || amountText.isEmpty()) return;
     Quantity q;
     if (!parseQuantity(amountText, &q)) {
         msg::warning(kNotANumber, QStringLiteral("提示"), this);
@@ -370,7 +395,8 @@ void Tcountfrm::amountEnter()
     }
     if (roundedPieces(q) == 0) {
         // Would be stored as no piece at all.
-        msg::warning(QStringLiteral("件数 %1 按四舍五入计为 0 件，不能录入").arg(q.plainText()), QStringLiteral("提示"), this);
+        msg::warning(QStringLiteral("件数 %1 按四舍五入计为 0 件，不能录入").arg(q.plainText()),
+                     QStringLiteral("提示"), this);
         amount_->selectAll();
         return;
     }
@@ -383,7 +409,8 @@ void Tcountfrm::amountEnter()
     const int workid = workText.toInt();
     try {
         db::Connection& c = db::Connection::main();
-        // The shown texts may be stale when a box was changed without leaving it: look all up again.
+        // The shown texts may be stale when a box was changed without leaving it: look all up
+        // again.
         checkedEmployee_ = personnelid;
         const procs::Employee e = procs::employee(c, personnelid);
         if (!e.found) {
@@ -420,40 +447,49 @@ void Tcountfrm::amountEnter()
         // already collected. Only a warning; the line is added in every case.
         if (p.maketotal >= 0) {
             const Quantity total = Quantity::fromUnits(p.maketotal * kUnitsPerPiece);
-            db::Query listed(QStringLiteral("SELECT sum(amount) AS amount FROM tempcountmakeid WHERE (workid=:a) AND (makeid=:b)"));
+            db::Query listed(
+                QStringLiteral("SELECT sum(amount) AS amount FROM tempcountmakeid WHERE "
+                               "(workid=:a) AND (makeid=:b)"));
             listed.bind(QStringLiteral(":a"), workid).bind(QStringLiteral(":b"), makeid);
             const Quantity inList = sumOf(listed);
-            db::Query stored(QStringLiteral("SELECT sum(amount) AS amount FROM countmakeid WHERE (workid=:a) AND (makeid=:b)"));
+            db::Query stored(QStringLiteral(
+                "SELECT sum(amount) AS amount FROM countmakeid WHERE (workid=:a) AND (makeid=:b)"));
             stored.bind(QStringLiteral(":a"), workid).bind(QStringLiteral(":b"), makeid);
             const Quantity collected = sumOf(stored);
             const QString para = QStringLiteral("\n\n");
             QString warning;
             if (total < q) {
-                warning = QStringLiteral("＝＝＝《您录入的数据已经超过此工序的总数》＝＝＝") + para +
-                          QStringLiteral("总件数是：") + total.plainText() + QStringLiteral("件") + para +
-                          QStringLiteral("当前录入件数是：") + q.plainText() + QStringLiteral("件") + para +
-                          QStringLiteral("超出件数为：") + (q - total).plainText() + QStringLiteral("件");
-            } else if (total < q + inList) {
-                warning = QStringLiteral("＝＝＝《您录入的数据已经超过此工序的总数＝＝＝》") + para +
-                          QStringLiteral("总件数是：") + total.plainText() + QStringLiteral("件") + para +
-                          QStringLiteral("当前录入件数是：") + q.plainText() + QStringLiteral("件.") +
-                          QStringLiteral("以前录入：") + inList.plainText() + QStringLiteral("件") + para +
-                          QStringLiteral("超出件数为：") + (q + inList - total).plainText() + QStringLiteral("件");
-            } else if (total < q + inList + collected) {
-                warning = QStringLiteral("＝＝＝＝《您录入的数据已经超过此工序的总数》＝＝＝＝") + para +
-                          QStringLiteral("总件数是：") + total.plainText() + QStringLiteral("件。") +
-                          QStringLiteral("以前录入：") + collected.plainText() + QStringLiteral("件") + para +
-                          QStringLiteral("当前录入件数是：") + q.plainText() + QStringLiteral("件") + para +
-                          QStringLiteral("超出件数为：") + (q + inList + collected - total).plainText() +
+                warning = QStringLiteral("＝＝＝《您录入的数据已经超过此工序的总数》＝＝＝") +
+                          para + QStringLiteral("总件数是：") + total.plainText() +
+                          QStringLiteral("件") + para + QStringLiteral("当前录入件数是：") +
+                          q.plainText() + QStringLiteral("件") + para +
+                          QStringLiteral("超出件数为：") + (q - total).plainText() +
                           QStringLiteral("件");
+            } else if (total < q + inList) {
+                warning = QStringLiteral("＝＝＝《您录入的数据已经超过此工序的总数＝＝＝》") +
+                          para + QStringLiteral("总件数是：") + total.plainText() +
+                          QStringLiteral("件") + para + QStringLiteral("当前录入件数是：") +
+                          q.plainText() + QStringLiteral("件.") + QStringLiteral("以前录入：") +
+                          inList.plainText() + QStringLiteral("件") + para +
+                          QStringLiteral("超出件数为：") + (q + inList - total).plainText() +
+                          QStringLiteral("件");
+            } else if (total < q + inList + collected) {
+                warning = QStringLiteral("＝＝＝＝《您录入的数据已经超过此工序的总数》＝＝＝＝") +
+                          para + QStringLiteral("总件数是：") + total.plainText() +
+                          QStringLiteral("件。") + QStringLiteral("以前录入：") +
+                          collected.plainText() + QStringLiteral("件") + para +
+                          QStringLiteral("当前录入件数是：") + q.plainText() +
+                          QStringLiteral("件") + para + QStringLiteral("超出件数为：") +
+                          (q + inList + collected - total).plainText() + QStringLiteral("件");
             }
-            if (!warning.isEmpty())
-                msg::warning(warning, QStringLiteral("提示"), this);
+            if (!warning.isEmpty()) msg::warning(warning, QStringLiteral("提示"), this);
         }
 
-        db::Query add(QStringLiteral("INSERT INTO tempcountmakeid (personnelid, personnelname, deptname, type, makeid, workid, "
-                                     "workname, price, amount, makedate) VALUES(:personnelid, :personnelname, :deptname, "
-                                     ":type, :makeid, :workid, :workname, :price, :amount, :makedate)"));
+        db::Query add(QStringLiteral(
+            "INSERT INTO tempcountmakeid (personnelid, personnelname, deptname, type, makeid, "
+            "workid, "
+            "workname, price, amount, makedate) VALUES(:personnelid, :personnelname, :deptname, "
+            ":type, :makeid, :workid, :workname, :price, :amount, :makedate)"));
         add.bind(QStringLiteral(":personnelid"), personnelid)
             .bind(QStringLiteral(":personnelname"), e.name)
             .bind(QStringLiteral(":deptname"), e.dept)
@@ -484,12 +520,12 @@ void Tcountfrm::amountEnter()
 void Tcountfrm::noteRounding(const QString& quantity)
 {
     Quantity q;
-    if (!parseQuantity(quantity, &q) || isWhole(q))
-        return;
+    if (!parseQuantity(quantity, &q) || isWhole(q)) return;
     const QString text = QStringLiteral("件数 %1 不是整数，保存时按四舍五入计为 %2 件")
                              .arg(q.plainText())
                              .arg(roundedPieces(q));
-    note_->setText(QStringLiteral("注：") + text + QStringLiteral("（带小数的件数一律按四舍五入保存为整件）"));
+    note_->setText(QStringLiteral("注：") + text +
+                   QStringLiteral("（带小数的件数一律按四舍五入保存为整件）"));
     msg::info(text, QStringLiteral("提示"), this);
 }
 
@@ -507,15 +543,13 @@ void Tcountfrm::btnaddClick()
 
 void Tcountfrm::clearShown()
 {
-    for (QLabel* label : {name_, dept_, type_, makeidname_, workname_, price_})
-        label->clear();
+    for (QLabel* label : {name_, dept_, type_, makeidname_, workname_, price_}) label->clear();
 }
 
 void Tcountfrm::btndeleteClick()
 {
     const int row = grid_->currentRow();
-    if (row < 0 || row >= grid_->rowCount())
-        return;
+    if (row < 0 || row >= grid_->rowCount()) return;
     try {
         db::Query q(QStringLiteral("DELETE FROM tempcountmakeid WHERE BILL=:b"));
         q.bind(QStringLiteral(":b"), grid_->item(row, MakeidCol)->data(kBillRole).toInt()).exec();
@@ -529,24 +563,29 @@ void Tcountfrm::btndeleteClick()
 bool Tcountfrm::btnsaveClick()
 {
     // A quantity or date still open in the grid's editor is stored first.
-    if (QWidget* editor = QApplication::focusWidget(); editor && editor != grid_ && grid_->isAncestorOf(editor))
+    if (QWidget* editor = QApplication::focusWidget();
+        editor && editor != grid_ && grid_->isAncestorOf(editor))
         grid_->setFocus();
     struct Line {
-        QVariant personnelid, personnelname, deptname, makeid, workid, workname, price, amount, makedate;
+        QVariant personnelid, personnelname, deptname, makeid, workid, workname, price, amount,
+            makedate;
     };
     try {
         db::Transaction tx;
         std::vector<Line> lines;
-        db::Query rows(QStringLiteral("SELECT personnelid, personnelname, deptname, makeid, workid, workname, price, amount, "
-                                      "makedate FROM tempcountmakeid ORDER BY BILL"));
+        db::Query rows(QStringLiteral(
+            "SELECT personnelid, personnelname, deptname, makeid, workid, workname, price, amount, "
+            "makedate FROM tempcountmakeid ORDER BY BILL"));
         rows.exec();
         while (rows.next())
-            lines.push_back({rows.value(0), rows.value(1), rows.value(2), rows.value(3), rows.value(4), rows.value(5),
-                             rows.value(6), rows.value(7), rows.value(8)});
+            lines.push_back({rows.value(0), rows.value(1), rows.value(2), rows.value(3),
+                             rows.value(4), rows.value(5), rows.value(6), rows.value(7),
+                             rows.value(8)});
         for (const Line& l : lines) {
-            db::Query insert(QStringLiteral("INSERT INTO countmakeid (personnelid, personnelname, deptname, makeid, workid, "
-                                            "workname, price, amount, makedate) VALUES(:personnelid, :personnelname, "
-                                            ":deptname, :makeid, :workid, :workname, :price, :amount, :makedate)"));
+            db::Query insert(QStringLiteral(
+                "INSERT INTO countmakeid (personnelid, personnelname, deptname, makeid, workid, "
+                "workname, price, amount, makedate) VALUES(:personnelid, :personnelname, "
+                ":deptname, :makeid, :workid, :workname, :price, :amount, :makedate)"));
             insert.bind(QStringLiteral(":personnelid"), l.personnelid.toString())
                 .bind(QStringLiteral(":personnelname"), l.personnelname.toString())
                 .bind(QStringLiteral(":deptname"), l.deptname.toString())
@@ -554,7 +593,8 @@ bool Tcountfrm::btnsaveClick()
                 .bind(QStringLiteral(":workid"), l.workid)
                 .bind(QStringLiteral(":workname"), l.workname.toString())
                 .bind(QStringLiteral(":price"), Money::fromVariant(l.price))
-                .bind(QStringLiteral(":amount"), QVariant(roundedPieces(Quantity::fromVariant(l.amount))))
+                .bind(QStringLiteral(":amount"),
+                      QVariant(roundedPieces(Quantity::fromVariant(l.amount))))
                 .bind(QStringLiteral(":makedate"), db::toDate(l.makedate))
                 .exec();
         }
@@ -566,8 +606,7 @@ bool Tcountfrm::btnsaveClick()
     }
     refreshList();
     checkedEmployee_.clear();
-    for (QLineEdit* box : {personnelid_, makeid_, workid_, amount_})
-        box->clear();
+    for (QLineEdit* box : {personnelid_, makeid_, workid_, amount_}) box->clear();
     clearShown();
     note_->clear();
     refreshTotals();
@@ -582,16 +621,14 @@ void Tcountfrm::btnprintClick()
     QString personnelid = personnelid_->text().trimmed();
     if (const int row = grid_->currentRow(); row >= 0 && row < grid_->rowCount())
         personnelid = grid_->item(row, MakeidCol)->data(kPersonRole).toString();
-    if (!personnelid.isEmpty())
-        dialog.setEmployee(personnelid);
+    if (!personnelid.isEmpty()) dialog.setEmployee(personnelid);
     dialog.exec();
 }
 
 void Tcountfrm::btnworkClick()
 {
     Tgongxuchackfrm dialog(this);
-    if (dialog.exec() != QDialog::Accepted || !dialog.hasChoice())
-        return;
+    if (dialog.exec() != QDialog::Accepted || !dialog.hasChoice()) return;
     makeid_->setText(dialog.chosenMakeid());
     acceptOrder();
     workid_->setText(QString::number(dialog.chosenWorkid()));
@@ -602,8 +639,7 @@ void Tcountfrm::btnworkClick()
 void Tcountfrm::btnpersonClick()
 {
     Tyuangongcheckfrm dialog(this);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenPersonnelid().isEmpty())
-        return;
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPersonnelid().isEmpty()) return;
     personnelid_->setText(dialog.chosenPersonnelid());
     acceptEmployee();
 }
@@ -613,8 +649,9 @@ void Tcountfrm::refreshList()
     refreshing_ = true;
     const int current = grid_->currentRow();
     grid_->setRowCount(0);
-    db::Query q(QStringLiteral("SELECT BILL, makeid, workid, workname, price, amount, makedate, personnelid "
-                               "FROM tempcountmakeid ORDER BY BILL"));
+    db::Query q(QStringLiteral(
+        "SELECT BILL, makeid, workid, workname, price, amount, makedate, personnelid "
+        "FROM tempcountmakeid ORDER BY BILL"));
     q.exec();
     while (q.next()) {
         const int row = grid_->rowCount();
@@ -651,14 +688,16 @@ void Tcountfrm::refreshTotals()
     Quantity pieces;
     Money money;
     try {
-        db::Query q(QStringLiteral("SELECT price, amount FROM tempcountmakeid WHERE personnelid=:a"));
+        db::Query q(
+            QStringLiteral("SELECT price, amount FROM tempcountmakeid WHERE personnelid=:a"));
         q.bind(QStringLiteral(":a"), personnelid).exec();
         while (q.next()) {
             const Money price = Money::fromVariant(q.value(0));
             const Quantity amount = Quantity::fromVariant(q.value(1));
             pieces += amount;
             // price × amount in ten-thousandths of a yuan, rounded half up.
-            money += Money::fromUnits((price.units() * amount.units() + kUnitsPerPiece / 2) / kUnitsPerPiece);
+            money += Money::fromUnits((price.units() * amount.units() + kUnitsPerPiece / 2) /
+                                      kUnitsPerPiece);
         }
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
@@ -670,8 +709,7 @@ void Tcountfrm::refreshTotals()
 
 void Tcountfrm::gridItemChanged(QTableWidgetItem* item)
 {
-    if (refreshing_ || !item || (item->column() != AmountCol && item->column() != DateCol))
-        return;
+    if (refreshing_ || !item || (item->column() != AmountCol && item->column() != DateCol)) return;
     const int bill = grid_->item(item->row(), MakeidCol)->data(kBillRole).toInt();
     const QString text = item->text().trimmed();
     const auto revert = [this, item] {
@@ -698,7 +736,8 @@ void Tcountfrm::gridItemChanged(QTableWidgetItem* item)
         } else {
             const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
             if (!date.isValid()) {
-                msg::warning(QStringLiteral("日期请按“年-月-日”输入，例如 2024-03-31"), QStringLiteral("提示"), this);
+                msg::warning(QStringLiteral("日期请按“年-月-日”输入，例如 2024-03-31"),
+                             QStringLiteral("提示"), this);
                 revert();
                 return;
             }
@@ -718,7 +757,8 @@ void Tcountfrm::closeEvent(QCloseEvent* event)
 {
     closing_ = true;
     if (hasUnsavedLines() &&
-        msg::ask(QStringLiteral("您输入的数据尚未保存，是否现在存档？"), QStringLiteral("询问"), this, false) &&
+        msg::ask(QStringLiteral("您输入的数据尚未保存，是否现在存档？"), QStringLiteral("询问"),
+                 this, false) &&
         !btnsaveClick()) {
         // The save failed: the lines stay on the screen rather than being lost.
         closing_ = false;

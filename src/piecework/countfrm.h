@@ -32,16 +32,16 @@ public:
     QDateEdit* dateBox() const { return date_; }
     QTableWidget* grid() const { return grid_; }
     QPushButton* button(const QString& caption) const;
-    QString nameText() const;       // 姓名：
-    QString deptText() const;       // 所属部门：
-    QString typeText() const;       // 类型：
-    QString makeidnameText() const; // 制单名称：
-    QString worknameText() const;   // 工序名称：
-    QString priceText() const;      // 单价：
-    QString moneyTotalText() const; // 金额： ("0.000")
-    QString amountTotalText() const;// 数量：
-    QString roundingNote() const;   // the note on quantities stored as whole pieces
-    int lines() const;              // rows of the entry list
+    QString nameText() const;         // 姓名：
+    QString deptText() const;         // 所属部门：
+    QString typeText() const;         // 类型：
+    QString makeidnameText() const;   // 制单名称：
+    QString worknameText() const;     // 工序名称：
+    QString priceText() const;        // 单价：
+    QString moneyTotalText() const;   // 金额： ("0.000")
+    QString amountTotalText() const;  // 数量：
+    QString roundingNote() const;     // the note on quantities stored as whole pieces
+    int lines() const;                // rows of the entry list
     bool hasUnsavedLines() const { return lines() > 0; }
 
     // The steps of the flow, as the controls trigger them.

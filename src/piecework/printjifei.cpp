@@ -50,7 +50,8 @@ Tprintjifeifrm::Tprintjifeifrm(QWidget* parent) : QDialog(parent)
 
     auto* tools = new QHBoxLayout;
     tools->addStretch();
-    buttons_ << addButton(tools, QStringLiteral("打印"), this) << addButton(tools, QStringLiteral("取消"), this);
+    buttons_ << addButton(tools, QStringLiteral("打印"), this)
+             << addButton(tools, QStringLiteral("取消"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
@@ -58,16 +59,19 @@ Tprintjifeifrm::Tprintjifeifrm(QWidget* parent) : QDialog(parent)
 
     connect(dept_, &QComboBox::activated, this, &Tprintjifeifrm::deptChosen);
     connect(name_, &QComboBox::activated, this, &Tprintjifeifrm::nameChosen);
-    connect(button(QStringLiteral("打印")), &QPushButton::clicked, this, &Tprintjifeifrm::btnprintClick);
+    connect(button(QStringLiteral("打印")), &QPushButton::clicked, this,
+            &Tprintjifeifrm::btnprintClick);
     connect(button(QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
 
-    guarded([this] {
-        db::Query q(QStringLiteral("SELECT DISTINCT deptname FROM dept WHERE deptname IS NOT NULL ORDER BY deptname"));
-        q.exec();
-        while (q.next())
-            dept_->addItem(q.value(0).toString().trimmed());
-        dept_->setCurrentIndex(-1);
-    }, this);
+    guarded(
+        [this] {
+            db::Query q(QStringLiteral(
+                "SELECT DISTINCT deptname FROM dept WHERE deptname IS NOT NULL ORDER BY deptname"));
+            q.exec();
+            while (q.next()) dept_->addItem(q.value(0).toString().trimmed());
+            dept_->setCurrentIndex(-1);
+        },
+        this);
 }
 
 QPushButton* Tprintjifeifrm::button(const QString& caption) const
@@ -79,14 +83,18 @@ void Tprintjifeifrm::deptChosen()
 {
     name_->clear();
     personnelid_->clear();
-    guarded([this] {
-        // The number goes with each name, so two employees of the same name stay apart.
-        db::Query q(QStringLiteral("SELECT personnelname, personnelid FROM personnel WHERE deptname=:a ORDER BY personnelid"));
-        q.bind(QStringLiteral(":a"), dept_->currentText()).exec();
-        while (q.next())
-            name_->addItem(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
-        name_->setCurrentIndex(-1);
-    }, this);
+    guarded(
+        [this] {
+            // The number goes with each name, so two employees of the same name stay apart.
+            db::Query q(
+                QStringLiteral("SELECT personnelname, personnelid FROM personnel WHERE deptname=:a "
+                               "ORDER BY personnelid"));
+            q.bind(QStringLiteral(":a"), dept_->currentText()).exec();
+            while (q.next())
+                name_->addItem(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+            name_->setCurrentIndex(-1);
+        },
+        this);
 }
 
 void Tprintjifeifrm::nameChosen()
@@ -103,20 +111,20 @@ void Tprintjifeifrm::nameChosen()
 bool Tprintjifeifrm::setEmployee(const QString& personnelid)
 {
     bool found = false;
-    guarded([&] {
-        db::Query q(QStringLiteral("SELECT deptname FROM personnel WHERE personnelid=:a"));
-        q.bind(QStringLiteral(":a"), personnelid.trimmed()).exec();
-        if (!q.next())
-            return;
-        found = true;
-        const QString dept = q.value(0).toString().trimmed();
-        if (dept_->findText(dept) < 0)
-            dept_->addItem(dept);
-        dept_->setCurrentIndex(dept_->findText(dept));
-        deptChosen();
-        name_->setCurrentIndex(name_->findData(personnelid.trimmed()));
-        personnelid_->setText(personnelid.trimmed());
-    }, this);
+    guarded(
+        [&] {
+            db::Query q(QStringLiteral("SELECT deptname FROM personnel WHERE personnelid=:a"));
+            q.bind(QStringLiteral(":a"), personnelid.trimmed()).exec();
+            if (!q.next()) return;
+            found = true;
+            const QString dept = q.value(0).toString().trimmed();
+            if (dept_->findText(dept) < 0) dept_->addItem(dept);
+            dept_->setCurrentIndex(dept_->findText(dept));
+            deptChosen();
+            name_->setCurrentIndex(name_->findData(personnelid.trimmed()));
+            personnelid_->setText(personnelid.trimmed());
+        },
+        this);
     return found;
 }
 
@@ -132,28 +140,32 @@ report::ListReport Tprintjifeifrm::pieceReport() const
     const QDate from = from_->date();
     const QDate to = to_->date();
     r.headerLines << QStringLiteral("部门：%1    姓名：%2    工号：%3\t统计时间：%4 至 %5")
-                         .arg(dept_->currentText(), name_->currentIndex() >= 0 ? name_->currentText() : QString(),
+                         .arg(dept_->currentText(),
+                              name_->currentIndex() >= 0 ? name_->currentText() : QString(),
                               personnelid, from.toString(QStringLiteral("yyyy-MM-dd")),
                               to.toString(QStringLiteral("yyyy-MM-dd")));
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    r.columns = {{QStringLiteral("制单号"), 12},
-                 {QStringLiteral("制单名称"), 18},
-                 {QStringLiteral("工序号"), 8, right},
-                 {QStringLiteral("工序名称"), 18},
-                 {QStringLiteral("单价"), 9, right},
-                 {QStringLiteral("数量"), 9, right},
-                 {QStringLiteral("小计"), 11, right},
-                 {QStringLiteral("日期"), 12}};
+    r.columns = {{QStringLiteral("制单号"), 12},       {QStringLiteral("制单名称"), 18},
+                 {QStringLiteral("工序号"), 8, right}, {QStringLiteral("工序名称"), 18},
+                 {QStringLiteral("单价"), 9, right},   {QStringLiteral("数量"), 9, right},
+                 {QStringLiteral("小计"), 11, right},  {QStringLiteral("日期"), 12}};
 
     // A record whose order was since removed still belongs to the employee's pay: it is listed
     // with an empty order name rather than left out.
-    db::Query q(QStringLiteral(
-        "SELECT countmakeid.personnelname, countmakeid.personnelid, countmakeid.deptname, countmakeid.makeid, "
-        "countmakeid.workid, countmakeid.workname, countmakeid.price, countmakeid.amount, countmakeid.makeidtotal, "
-        "countmakeid.makedate, zhdan.makeidname FROM countmakeid LEFT JOIN zhdan ON countmakeid.makeid=zhdan.makeid "
-        "WHERE (countmakeid.personnelid=:b) AND (countmakeid.makedate>=:c) AND (countmakeid.makedate<=:d) "
-        "ORDER BY countmakeid.makedate, countmakeid.bill"));
-    q.bind(QStringLiteral(":b"), personnelid).bind(QStringLiteral(":c"), from).bind(QStringLiteral(":d"), to).exec();
+    db::Query q(
+        QStringLiteral("SELECT countmakeid.personnelname, countmakeid.personnelid, "
+                       "countmakeid.deptname, countmakeid.makeid, "
+                       "countmakeid.workid, countmakeid.workname, countmakeid.price, "
+                       "countmakeid.amount, countmakeid.makeidtotal, "
+                       "countmakeid.makedate, zhdan.makeidname FROM countmakeid LEFT JOIN zhdan ON "
+                       "countmakeid.makeid=zhdan.makeid "
+                       "WHERE (countmakeid.personnelid=:b) AND (countmakeid.makedate>=:c) AND "
+                       "(countmakeid.makedate<=:d) "
+                       "ORDER BY countmakeid.makedate, countmakeid.bill"));
+    q.bind(QStringLiteral(":b"), personnelid)
+        .bind(QStringLiteral(":c"), from)
+        .bind(QStringLiteral(":d"), to)
+        .exec();
     qint64 pieces = 0;
     Money total;
     while (q.next()) {
@@ -171,9 +183,10 @@ report::ListReport Tprintjifeifrm::pieceReport() const
                               subtotal.toString(2),
                               db::toDate(q.value(9)).toString(QStringLiteral("yyyy-MM-dd"))};
     }
-    while (r.rows.size() < kPaddedLines)
-        r.rows << QStringList(r.columns.size(), QString());
-    r.summary = QStringLiteral("合计(金额单位为‘元’)    数量：%1    金额：%2").arg(pieces).arg(total.toString(2));
+    while (r.rows.size() < kPaddedLines) r.rows << QStringList(r.columns.size(), QString());
+    r.summary = QStringLiteral("合计(金额单位为‘元’)    数量：%1    金额：%2")
+                    .arg(pieces)
+                    .arg(total.toString(2));
     return r;
 }
 

@@ -28,11 +28,13 @@ Tyuangongcheckfrm::Tyuangongcheckfrm(QWidget* parent) : QDialog(parent)
     searchRow->addWidget(byId_);
     searchRow->addWidget(byName_);
     searchRow->addWidget(search_, 1);
-    buttons_ << addButton(searchRow, QStringLiteral("查询"), this) << addButton(searchRow, QStringLiteral("关闭"), this);
+    buttons_ << addButton(searchRow, QStringLiteral("查询"), this)
+             << addButton(searchRow, QStringLiteral("关闭"), this);
 
     grid_ = new QTableWidget(0, ColumnCount, this);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("员工编号"), QStringLiteral("员工名称"), QStringLiteral("部门名称"),
-                                      QStringLiteral("所属类型"), QStringLiteral("组别")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("员工编号"), QStringLiteral("员工名称"),
+                                      QStringLiteral("部门名称"), QStringLiteral("所属类型"),
+                                      QStringLiteral("组别")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,14 +50,12 @@ Tyuangongcheckfrm::Tyuangongcheckfrm(QWidget* parent) : QDialog(parent)
     connect(button(QStringLiteral("查询")), &QPushButton::clicked, this, &Tyuangongcheckfrm::find);
     connect(button(QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (!chosenPersonnelid().isEmpty())
-            accept();
+        if (!chosenPersonnelid().isEmpty()) accept();
     });
     search_->installEventFilter(this);
     grid_->installEventFilter(this);
     // Enter belongs to the search box and the list, not to a default button.
-    for (QPushButton* b : buttons_)
-        b->setAutoDefault(false);
+    for (QPushButton* b : buttons_) b->setAutoDefault(false);
 
     guarded([this] { load(); }, this);
 }
@@ -68,9 +68,11 @@ QPushButton* Tyuangongcheckfrm::button(const QString& caption) const
 void Tyuangongcheckfrm::load()
 {
     // 组别 is the employee's second-level department.
-    db::Query q(QStringLiteral("SELECT personnel.personnelid, personnel.personnelname, personnel.deptname, personnel.type, "
-                               "twodept.twodept FROM personnel LEFT JOIN twodept ON twodept.twoid = personnel.twodept "
-                               "ORDER BY personnel.personnelid"));
+    db::Query q(QStringLiteral(
+        "SELECT personnel.personnelid, personnel.personnelname, personnel.deptname, "
+        "personnel.type, "
+        "twodept.twodept FROM personnel LEFT JOIN twodept ON twodept.twoid = personnel.twodept "
+        "ORDER BY personnel.personnelid"));
     q.exec();
     grid_->setRowCount(0);
     while (q.next()) {
@@ -79,15 +81,13 @@ void Tyuangongcheckfrm::load()
         for (int col = 0; col < ColumnCount; ++col)
             grid_->setItem(row, col, new QTableWidgetItem(q.value(col).toString().trimmed()));
     }
-    if (grid_->rowCount() > 0)
-        grid_->setCurrentCell(0, IdCol);
+    if (grid_->rowCount() > 0) grid_->setCurrentCell(0, IdCol);
 }
 
 QString Tyuangongcheckfrm::chosenPersonnelid() const
 {
     const int row = grid_->currentRow();
-    if (row < 0 || row >= grid_->rowCount())
-        return QString();
+    if (row < 0 || row >= grid_->rowCount()) return QString();
     return grid_->item(row, IdCol)->text();
 }
 

@@ -51,7 +51,8 @@ int newLayRecordOwner();
 // Appends a lay record for owner and returns its id. Whether another owner holds the order is
 // checked in the same transaction as the insert, under the order's lock, so two workstations
 // that both accepted the order cannot both write: the second gets kOrderBeingEntered.
-int addLayRecord(db::Connection& c, const QString& makeid, int bed, const LayRecord& record, int owner);
+int addLayRecord(db::Connection& c, const QString& makeid, int bed, const LayRecord& record,
+                 int owner);
 
 extern const QString kOrderBeingEntered;
 

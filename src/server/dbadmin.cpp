@@ -19,17 +19,15 @@ bool ensurePostgresDatabase(const db::ConnectionSettings& settings, QString* err
 {
     db::Connection probe(kAdminConnection);
     QString ignored;
-    if (probe.open(settings, &ignored))
-        return true;
+    if (probe.open(settings, &ignored)) return true;
     db::ConnectionSettings maintenance = settings;
     maintenance.database = QStringLiteral("postgres");
-    if (!probe.open(maintenance, error))
-        return false;
+    if (!probe.open(maintenance, error)) return false;
     try {
         QString name = settings.database;
         name.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        probe.execute(QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0")
-                          .arg(name));
+        probe.execute(
+            QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(name));
     } catch (const db::DbError& e) {
         *error = e.message();
         return false;
@@ -53,11 +51,9 @@ bool createDatabase(const QString& connectionString, bool demo, QString* error,
         *error = QStringLiteral("数据库文件已经存在：%1").arg(s.file);
         return false;
     }
-    if (s.engine == db::Engine::PostgreSQL && !ensurePostgresDatabase(s, error))
-        return false;
+    if (s.engine == db::Engine::PostgreSQL && !ensurePostgresDatabase(s, error)) return false;
     db::Connection c(kAdminConnection);
-    if (!c.open(s, error, true))
-        return false;
+    if (!c.open(s, error, true)) return false;
     try {
         if (schema::storedVersion(c) != 0) {
             *error = QStringLiteral("数据库 %1 中已有数据表，不能在其中新建。").arg(s.database);
@@ -67,8 +63,7 @@ bool createDatabase(const QString& connectionString, bool demo, QString* error,
         db::Transaction tx(c);
         schema::upgrade(c);
         seed::baseData(c);
-        if (demo)
-            demo::fill(c);
+        if (demo) demo::fill(c);
         tx.commit();
     } catch (const db::DbError& e) {
         *error = e.message();
@@ -90,8 +85,7 @@ bool upgradeDatabase(const QString& connectionString, QString* error, const QStr
         return false;
     }
     db::Connection c(kAdminConnection);
-    if (!c.open(*parsed.settings, error))
-        return false;
+    if (!c.open(*parsed.settings, error)) return false;
     try {
         const int stored = schema::storedVersion(c);
         if (stored == 0) {
@@ -110,34 +104,33 @@ bool upgradeDatabase(const QString& connectionString, QString* error, const QStr
 VersionCheck checkVersion(db::Connection& connection, int* stored)
 {
     const int v = schema::storedVersion(connection);
-    if (stored)
-        *stored = v;
-    if (v <= 0)
-        return VersionCheck::NotOurs;
-    if (v > schema::currentVersion())
-        return VersionCheck::Newer;
+    if (stored) *stored = v;
+    if (v <= 0) return VersionCheck::NotOurs;
+    if (v > schema::currentVersion()) return VersionCheck::Newer;
     return v < schema::currentVersion() ? VersionCheck::Older : VersionCheck::Current;
 }
 
 QString versionMessage(VersionCheck check, int stored)
 {
     switch (check) {
-    case VersionCheck::Current:
-        return {};
-    case VersionCheck::Older:
-        return QStringLiteral("数据库版本 %1 较旧，本程序需要版本 %2。是否现在升级数据库？\n"
-                              "（升级前请确认其他工作站已退出本系统。）")
-            .arg(stored)
-            .arg(schema::currentVersion());
-    case VersionCheck::Newer:
-        return QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请先升级本程序。")
-            .arg(stored)
-            .arg(schema::currentVersion());
-    case VersionCheck::NotOurs:
-        if (stored == 0)
-            return QStringLiteral("所连接的数据库是空的，还没有本系统的数据表。\n"
-                                  "请在连接配置中新建数据库，或用 --create-database 建立。");
-        return QStringLiteral("所连接的数据库不是本系统的数据库（没有版本记录）。");
+        case VersionCheck::Current:
+            return {};
+        case VersionCheck::Older:
+            return QStringLiteral(
+                       "数据库版本 %1 较旧，本程序需要版本 %2。是否现在升级数据库？\n"
+                       "（升级前请确认其他工作站已退出本系统。）")
+                .arg(stored)
+                .arg(schema::currentVersion());
+        case VersionCheck::Newer:
+            return QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请先升级本程序。")
+                .arg(stored)
+                .arg(schema::currentVersion());
+        case VersionCheck::NotOurs:
+            if (stored == 0)
+                return QStringLiteral(
+                    "所连接的数据库是空的，还没有本系统的数据表。\n"
+                    "请在连接配置中新建数据库，或用 --create-database 建立。");
+            return QStringLiteral("所连接的数据库不是本系统的数据库（没有版本记录）。");
     }
     return {};
 }

@@ -62,14 +62,15 @@ struct Scan {
     enum Outcome { Written, AlreadyCollected, Unknown, Empty } outcome = Empty;
     QString barcode;  // trimmed
     CouponInfo coupon;
-    Collection by;    // AlreadyCollected: the collection that came first
-    Totals totals;    // Written: the employee's totals afterwards
+    Collection by;  // AlreadyCollected: the collection that came first
+    Totals totals;  // Written: the employee's totals afterwards
 };
 
 // Scans one coupon for an employee (whose number may be empty) on a work date: the record goes
 // into countmakeid and the entry list in one transaction. The unique barcode index decides
 // between two workstations scanning the same coupon: the loser gets AlreadyCollected and writes
 // nothing. Throws db::DbError when the database fails.
-Scan scanCoupon(db::Connection& c, const Employee& who, const QString& barcodeText, const QDate& date);
+Scan scanCoupon(db::Connection& c, const Employee& who, const QString& barcodeText,
+                const QDate& date);
 
 }  // namespace procs

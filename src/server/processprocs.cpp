@@ -14,13 +14,15 @@ QString piecePriceExpression()
 
 void createTempWorkname(db::Connection& c)
 {
-    c.createTempTable(QStringLiteral("tempworkname"),
-                      QStringLiteral("id {ID}, workid INTEGER, workname VARCHAR(50), jianshu INTEGER, "
-                                     "priceone {FLOAT}, pricetie {FLOAT}, price {FLOAT}, "
-                                     "maketotal {FLOAT}, lbiao {BIT} DEFAULT 0, origworkid INTEGER"));
+    c.createTempTable(
+        QStringLiteral("tempworkname"),
+        QStringLiteral("id {ID}, workid INTEGER, workname VARCHAR(50), jianshu INTEGER, "
+                       "priceone {FLOAT}, pricetie {FLOAT}, price {FLOAT}, "
+                       "maketotal {FLOAT}, lbiao {BIT} DEFAULT 0, origworkid INTEGER"));
     // One row per process number, and at most one row without a number.
-    c.execute(QStringLiteral("CREATE UNIQUE INDEX ix_tempworkname_workid "
-                             "ON tempworkname(COALESCE(workid, -2147483647))"));
+    c.execute(
+        QStringLiteral("CREATE UNIQUE INDEX ix_tempworkname_workid "
+                       "ON tempworkname(COALESCE(workid, -2147483647))"));
 }
 
 void dropTempWorkname(db::Connection& c)
@@ -38,8 +40,9 @@ QList<WorkRow> sp_insertworkname(db::Connection& c, WorknameOp flat, int gh, con
             .bind(QStringLiteral(":gh"), gh)
             .exec();
     } else if (flat == WorknameOp::Add) {
-        db::Query(QStringLiteral("INSERT INTO tempworkname(workid, workname, jianshu, priceone, "
-                                 "pricetie, lbiao, origworkid) VALUES(:gx, :gxm, :js, :p1, :pt, :lb, :ow)"),
+        db::Query(QStringLiteral(
+                      "INSERT INTO tempworkname(workid, workname, jianshu, priceone, "
+                      "pricetie, lbiao, origworkid) VALUES(:gx, :gxm, :js, :p1, :pt, :lb, :ow)"),
                   c)
             .bind(QStringLiteral(":ow"), origworkid)
             .bind(QStringLiteral(":gx"), gx)
@@ -50,7 +53,8 @@ QList<WorkRow> sp_insertworkname(db::Connection& c, WorknameOp flat, int gh, con
             .bind(QStringLiteral(":lb"), lbiao)
             .exec();
     }
-    db::Query(QStringLiteral("UPDATE tempworkname SET price=%1").arg(piecePriceExpression()), c).exec();
+    db::Query(QStringLiteral("UPDATE tempworkname SET price=%1").arg(piecePriceExpression()), c)
+        .exec();
     db::Query(QStringLiteral("UPDATE tempworkname SET maketotal=jianshu * price"), c).exec();
     db::Query q(QStringLiteral("SELECT id, workid, workname, jianshu, priceone, pricetie, price, "
                                "maketotal, lbiao, origworkid FROM tempworkname "
@@ -79,9 +83,12 @@ QList<WorkRow> sp_insertworkname(db::Connection& c, WorknameOp flat, int gh, con
 void SP_insertmakeid(db::Connection& c, const QString& makeid, const QDate& makedate)
 {
     db::Transaction tx(c);
-    if (db::Query(QStringLiteral("SELECT count(*) FROM tempworkname WHERE workid IS NULL"), c).scalar().toInt() > 0)
+    if (db::Query(QStringLiteral("SELECT count(*) FROM tempworkname WHERE workid IS NULL"), c)
+            .scalar()
+            .toInt() > 0)
         throw db::DbError(QStringLiteral("有工序没有工序号，请先填写工序号。"));
-    db::Query(QStringLiteral("UPDATE tempworkname SET price=%1").arg(piecePriceExpression()), c).exec();
+    db::Query(QStringLiteral("UPDATE tempworkname SET price=%1").arg(piecePriceExpression()), c)
+        .exec();
     db::Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, maketotal, priceone, "
                              "pricetie, price, lbiao, makedate) "
                              "SELECT :m, workid, workname, jianshu, priceone, pricetie, "
@@ -96,15 +103,16 @@ void SP_insertmakeid(db::Connection& c, const QString& makeid, const QDate& make
 void numberRange(db::Connection& c, int first, int last, int pieces)
 {
     if (last - first + 1 > kMaxProcesses)
-        throw db::DbError(QStringLiteral("工序范围 %1 到 %2 太大（最多 %3 道工序），请检查起始工序和终止工序。")
-                              .arg(first)
-                              .arg(last)
-                              .arg(kMaxProcesses));
-    if (last < first)
-        return;
+        throw db::DbError(
+            QStringLiteral("工序范围 %1 到 %2 太大（最多 %3 道工序），请检查起始工序和终止工序。")
+                .arg(first)
+                .arg(last)
+                .arg(kMaxProcesses));
+    if (last < first) return;
     db::Query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT CAST(:first AS INTEGER) UNION ALL "
                              "SELECT i + 1 FROM n WHERE i < CAST(:last AS INTEGER)) "
-                             "INSERT INTO tempworkname(workid, jianshu, lbiao) SELECT i, CAST(:pieces AS INTEGER), 0 FROM n"),
+                             "INSERT INTO tempworkname(workid, jianshu, lbiao) SELECT i, "
+                             "CAST(:pieces AS INTEGER), 0 FROM n"),
               c)
         .bind(QStringLiteral(":first"), first)
         .bind(QStringLiteral(":last"), last)
@@ -116,10 +124,12 @@ void loadSavedList(db::Connection& c, const QString& makeid)
 {
     db::Transaction tx(c);
     db::Query(QStringLiteral("DELETE FROM tempworkname"), c).exec();
-    db::Query(QStringLiteral("INSERT INTO tempworkname(workid, workname, jianshu, priceone, pricetie, price, "
-                             "maketotal, lbiao, origworkid) SELECT workid, workname, maketotal, priceone, "
-                             "pricetie, price, maketotal * price, lbiao, workid FROM workname WHERE makeid=:a"),
-              c)
+    db::Query(
+        QStringLiteral(
+            "INSERT INTO tempworkname(workid, workname, jianshu, priceone, pricetie, price, "
+            "maketotal, lbiao, origworkid) SELECT workid, workname, maketotal, priceone, "
+            "pricetie, price, maketotal * price, lbiao, workid FROM workname WHERE makeid=:a"),
+        c)
         .bind(QStringLiteral(":a"), makeid)
         .exec();
     tx.commit();
@@ -128,16 +138,16 @@ void loadSavedList(db::Connection& c, const QString& makeid)
 QList<int> processesWithCouponsMissingFromList(db::Connection& c, const QString& makeid)
 {
     QList<int> missing;
-    if (!c.tableExists(QStringLiteral("printout")))
-        return missing;
+    if (!c.tableExists(QStringLiteral("printout"))) return missing;
     // A process with coupons must stay in the list as the same row under the same number.
-    db::Query q(QStringLiteral("SELECT DISTINCT p.workid FROM printout p WHERE p.makeid=:m AND NOT EXISTS "
-                               "(SELECT 1 FROM tempworkname t WHERE t.workid = p.workid AND t.origworkid = p.workid) "
-                               "ORDER BY p.workid"),
-                c);
+    db::Query q(
+        QStringLiteral(
+            "SELECT DISTINCT p.workid FROM printout p WHERE p.makeid=:m AND NOT EXISTS "
+            "(SELECT 1 FROM tempworkname t WHERE t.workid = p.workid AND t.origworkid = p.workid) "
+            "ORDER BY p.workid"),
+        c);
     q.bind(QStringLiteral(":m"), makeid).exec();
-    while (q.next())
-        missing.append(q.value(0).toInt());
+    while (q.next()) missing.append(q.value(0).toInt());
     return missing;
 }
 

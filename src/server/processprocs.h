@@ -19,15 +19,15 @@ namespace procs {
 
 struct WorkRow {
     int id = 0;
-    QVariant workid;     // null for a row not numbered yet
+    QVariant workid;  // null for a row not numbered yet
     QString workname;
-    int jianshu = 0;     // pieces
-    QVariant priceone;   // base price (null: none)
-    QVariant pricetie;   // allowance in percent (null: none)
-    QVariant price;      // piece price, computed
-    QVariant maketotal;  // jianshu × price, computed
-    bool lbiao = false;  // main process
-    QVariant origworkid; // the saved process this row was loaded from (null: a new row)
+    int jianshu = 0;      // pieces
+    QVariant priceone;    // base price (null: none)
+    QVariant pricetie;    // allowance in percent (null: none)
+    QVariant price;       // piece price, computed
+    QVariant maketotal;   // jianshu × price, computed
+    bool lbiao = false;   // main process
+    QVariant origworkid;  // the saved process this row was loaded from (null: a new row)
 };
 
 // The SQL expression of the piece price over columns priceone and pricetie.

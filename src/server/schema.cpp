@@ -67,20 +67,34 @@ void v2(Connection& c)
                           "type VARCHAR(50) NOT NULL, label VARCHAR(20) NOT NULL)"));
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_objecttype ON ObjectType(label, typeid)"));
     insertCodes(c, "hunyin", {{"1", "未婚"}, {"2", "已婚"}, {"3", "离异"}, {"4", "丧偶"}});
-    insertCodes(c, "xuexing", {{"A", "A型"}, {"B", "B型"}, {"AB", "AB型"}, {"O", "O型"},
-                               {"X", "其他"}});
-    insertCodes(c, "guanxi", {{"1", "父母"}, {"2", "配偶"}, {"3", "子女"}, {"4", "兄弟姐妹"},
-                              {"5", "亲戚"}, {"6", "朋友"}, {"7", "其他"}});
-    insertCodes(c, "ACOM", {{"1", "COM1"}, {"2", "COM2"}, {"3", "COM3"}, {"4", "COM4"},
-                            {"5", "COM5"}, {"6", "COM6"}, {"7", "COM7"}, {"8", "COM8"}});
-    insertCodes(c, "shougong", {{"1", "上班"}, {"2", "下班"}, {"3", "加班上班"},
-                                {"4", "加班下班"}, {"5", "忘记打卡"}});
+    insertCodes(c, "xuexing",
+                {{"A", "A型"}, {"B", "B型"}, {"AB", "AB型"}, {"O", "O型"}, {"X", "其他"}});
+    insertCodes(c, "guanxi",
+                {{"1", "父母"},
+                 {"2", "配偶"},
+                 {"3", "子女"},
+                 {"4", "兄弟姐妹"},
+                 {"5", "亲戚"},
+                 {"6", "朋友"},
+                 {"7", "其他"}});
+    insertCodes(c, "ACOM",
+                {{"1", "COM1"},
+                 {"2", "COM2"},
+                 {"3", "COM3"},
+                 {"4", "COM4"},
+                 {"5", "COM5"},
+                 {"6", "COM6"},
+                 {"7", "COM7"},
+                 {"8", "COM8"}});
+    insertCodes(
+        c, "shougong",
+        {{"1", "上班"}, {"2", "下班"}, {"3", "加班上班"}, {"4", "加班下班"}, {"5", "忘记打卡"}});
     insertCodes(c, "waiqin", {{"9", "出差"}, {"10", "加班"}, {"11", "外勤"}, {"12", "请假"}});
     insertCodes(c, "gongxiu", {{"13", "公休"}, {"15", "停工"}});
     insertCodes(c, "gongzi", {{"1", "应发项目"}, {"2", "扣款项目"}, {"3", "补贴项目"}});
     insertCodes(c, "jiangfa", {{"1", "奖励"}, {"2", "罚款"}, {"3", "补贴"}});
-    insertCodes(c, "dept", {{"1", "裁床"}, {"2", "车缝"}, {"3", "后整"}, {"4", "包装"},
-                            {"5", "外发"}});
+    insertCodes(c, "dept",
+                {{"1", "裁床"}, {"2", "车缝"}, {"3", "后整"}, {"4", "包装"}, {"5", "外发"}});
 }
 
 }  // namespace steps
@@ -90,12 +104,8 @@ namespace {
 const std::vector<Step>& allSteps()
 {
     static const std::vector<Step> list = {
-        {1, steps::v1},
-        {2, steps::v2},
-        {3, steps::v3},
-        {4, steps::v4},
-        {5, steps::v5},
-        {6, steps::v6},
+        {1, steps::v1}, {2, steps::v2}, {3, steps::v3},
+        {4, steps::v4}, {5, steps::v5}, {6, steps::v6},
     };
     return list;
 }
@@ -110,22 +120,23 @@ int currentVersion()
 int storedVersion(Connection& c)
 {
     if (c.tableExists(QStringLiteral("dbversion"))) {
-        const QVariant v = db::Query(QStringLiteral("SELECT max(version) FROM dbversion"), c).scalar();
+        const QVariant v =
+            db::Query(QStringLiteral("SELECT max(version) FROM dbversion"), c).scalar();
         return v.isNull() ? kNotOurs : v.toInt();
     }
-    const QString anyTable =
-        c.dialect().isSQLite()
-            ? QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' "
-                             "AND name NOT LIKE 'sqlite_%'")
-            : QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                             "WHERE table_schema=current_schema()");
+    const QString anyTable = c.dialect().isSQLite()
+                                 ? QStringLiteral(
+                                       "SELECT count(*) FROM sqlite_master WHERE type='table' "
+                                       "AND name NOT LIKE 'sqlite_%'")
+                                 : QStringLiteral(
+                                       "SELECT count(*) FROM information_schema.tables "
+                                       "WHERE table_schema=current_schema()");
     return db::Query(anyTable, c).scalar().toInt() == 0 ? 0 : kNotOurs;
 }
 
 void upgrade(Connection& c, int target, const std::function<void(int)>& stepDone)
 {
-    if (target < 0)
-        target = currentVersion();
+    if (target < 0) target = currentVersion();
     const int from = storedVersion(c);
     if (from == kNotOurs)
         throw db::DbError(QStringLiteral("这不是本系统的数据库（缺少版本记录），不能升级。"));
@@ -134,8 +145,7 @@ void upgrade(Connection& c, int target, const std::function<void(int)>& stepDone
                               .arg(from)
                               .arg(currentVersion()));
     for (const Step& step : allSteps()) {
-        if (step.version <= from || step.version > target)
-            continue;
+        if (step.version <= from || step.version > target) continue;
         db::Transaction tx(c);
         step.apply(c);
         db::Query(QStringLiteral("DELETE FROM dbversion"), c).exec();
@@ -143,8 +153,7 @@ void upgrade(Connection& c, int target, const std::function<void(int)>& stepDone
             .bind(QStringLiteral(":v"), step.version)
             .exec();
         tx.commit();
-        if (stepDone)
-            stepDone(step.version);
+        if (stepDone) stepDone(step.version);
     }
 }
 

@@ -11,14 +11,16 @@ namespace {
 
 void personnel(db::Connection& c)
 {
-    run(c, QStringLiteral(
-               "CREATE TABLE personnel (id {ID}, personnelid VARCHAR(20) NOT NULL, "
-               "personnelname VARCHAR(50), sex VARCHAR(4), kardNO VARCHAR(30), type VARCHAR(50), "
-               "deptid VARCHAR(50), deptname VARCHAR(50), onedept INTEGER, twodept INTEGER, "
-               "zhiweiid INTEGER, worktime {DATETIME}, personnelcard VARCHAR(30), "
-               "address VARCHAR(200), telphone VARCHAR(50), hunyin VARCHAR(10), roomid VARCHAR(20), "
-               "roomlie VARCHAR(20), zaizhi {BIT} NOT NULL DEFAULT 0, lizhidate {DATETIME})"));
-    run(c, QStringLiteral("CREATE UNIQUE INDEX ux_personnel_personnelid ON personnel(personnelid)"));
+    run(c,
+        QStringLiteral(
+            "CREATE TABLE personnel (id {ID}, personnelid VARCHAR(20) NOT NULL, "
+            "personnelname VARCHAR(50), sex VARCHAR(4), kardNO VARCHAR(30), type VARCHAR(50), "
+            "deptid VARCHAR(50), deptname VARCHAR(50), onedept INTEGER, twodept INTEGER, "
+            "zhiweiid INTEGER, worktime {DATETIME}, personnelcard VARCHAR(30), "
+            "address VARCHAR(200), telphone VARCHAR(50), hunyin VARCHAR(10), roomid VARCHAR(20), "
+            "roomlie VARCHAR(20), zaizhi {BIT} NOT NULL DEFAULT 0, lizhidate {DATETIME})"));
+    run(c,
+        QStringLiteral("CREATE UNIQUE INDEX ux_personnel_personnelid ON personnel(personnelid)"));
     run(c, QStringLiteral("CREATE INDEX ix_personnel_deptname ON personnel(deptname)"));
     run(c, QStringLiteral("CREATE INDEX ix_personnel_name ON personnel(personnelname)"));
     run(c, QStringLiteral("CREATE INDEX ix_personnel_kardno ON personnel(kardNO)"));
@@ -50,7 +52,8 @@ void organisation(db::Connection& c)
     run(c, QStringLiteral("CREATE TABLE dept (deptid VARCHAR(50) NOT NULL, deptname VARCHAR(50), "
                           "id {ID})"));
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_dept_deptid ON dept(deptid)"));
-    run(c, QStringLiteral("CREATE TABLE onedept (sysid {ID}, deptid VARCHAR(50), onedept VARCHAR(50))"));
+    run(c, QStringLiteral(
+               "CREATE TABLE onedept (sysid {ID}, deptid VARCHAR(50), onedept VARCHAR(50))"));
     run(c, QStringLiteral("CREATE INDEX ix_onedept_deptid ON onedept(deptid)"));
     run(c, QStringLiteral("CREATE TABLE twodept (twoid {ID}, sysid INTEGER, twodept VARCHAR(50))"));
     run(c, QStringLiteral("CREATE INDEX ix_twodept_sysid ON twodept(sysid)"));
@@ -93,9 +96,10 @@ void orders(db::Connection& c)
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_zhdan_makeid ON zhdan(makeid)"));
     run(c, QStringLiteral("CREATE INDEX ix_zhdan_makedate ON zhdan(makedate)"));
     run(c, QStringLiteral("CREATE INDEX ix_zhdan_custid ON zhdan(custid)"));
-    run(c, QStringLiteral(
-               "CREATE TABLE zhdanmx (makeid VARCHAR(50) NOT NULL, color VARCHAR(50), ma VARCHAR(50), "
-               "acount INTEGER, price {MONEY}, guige VARCHAR(50), zhelv {DECIMAL})"));
+    run(c,
+        QStringLiteral(
+            "CREATE TABLE zhdanmx (makeid VARCHAR(50) NOT NULL, color VARCHAR(50), ma VARCHAR(50), "
+            "acount INTEGER, price {MONEY}, guige VARCHAR(50), zhelv {DECIMAL})"));
     // One cell per colour and size: two saves of one breakdown cannot both land.
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_zhdanmx ON zhdanmx(makeid, color, ma)"));
 
@@ -126,10 +130,12 @@ void orders(db::Connection& c)
                "priceone {FLOAT}, pricetie {FLOAT}, lbiao {BIT} DEFAULT 0, deptname VARCHAR(50))"));
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_workname ON workname(makeid, workid)"));
 
-    run(c, QStringLiteral(
-               "CREATE TABLE kuanName (id {ID}, kuanhao VARCHAR(50), kuanName VARCHAR(50), "
-               "biaokuanName VARCHAR(50), Unit VARCHAR(10), gongshi VARCHAR(20), Money VARCHAR(20), "
-               "Customer VARCHAR(50), beizhu VARCHAR(200), startwork VARCHAR(10), endwork VARCHAR(10))"));
+    run(c,
+        QStringLiteral(
+            "CREATE TABLE kuanName (id {ID}, kuanhao VARCHAR(50), kuanName VARCHAR(50), "
+            "biaokuanName VARCHAR(50), Unit VARCHAR(10), gongshi VARCHAR(20), Money VARCHAR(20), "
+            "Customer VARCHAR(50), beizhu VARCHAR(200), startwork VARCHAR(10), endwork "
+            "VARCHAR(10))"));
     run(c, QStringLiteral(
                "CREATE TABLE strock (id {ID}, strockid VARCHAR(50), strockname VARCHAR(100), "
                "color VARCHAR(50), unit VARCHAR(20), strocklei VARCHAR(50), saleprice {MONEY}, "

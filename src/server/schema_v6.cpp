@@ -12,9 +12,12 @@ void v6(db::Connection& c)
     run(c, QStringLiteral("DROP INDEX ix_personnel_kardno"));
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_personnel_kardno ON personnel(kardNO) "
                           "WHERE kardNO IS NOT NULL AND kardNO <> ''"));
-    run(c, QStringLiteral("CREATE TABLE workertime (id {ID}, personnelid VARCHAR(30), personnelname VARCHAR(30), "
-                          "deptname VARCHAR(30), worktime {DECIMAL}, price {MONEY}, total {MONEY}, sintime {DATETIME}, "
-                          "servertime {DATETIME}, beizhu VARCHAR(50))"));
+    run(c,
+        QStringLiteral(
+            "CREATE TABLE workertime (id {ID}, personnelid VARCHAR(30), personnelname VARCHAR(30), "
+            "deptname VARCHAR(30), worktime {DECIMAL}, price {MONEY}, total {MONEY}, sintime "
+            "{DATETIME}, "
+            "servertime {DATETIME}, beizhu VARCHAR(50))"));
     run(c, QStringLiteral("CREATE INDEX ix_workertime_sintime ON workertime(sintime)"));
 }
 

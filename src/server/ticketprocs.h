@@ -78,6 +78,7 @@ struct LaserLine {
     QString barcodea, barcodeb;
 };
 // flat 1: lot `bed` of the order; flat 2: bundles `bed` … `endbed`.
-QList<LaserLine> SP_caiprint(db::Connection& c, int flat, const QString& makeid, int bed, int endbed = 0);
+QList<LaserLine> SP_caiprint(db::Connection& c, int flat, const QString& makeid, int bed,
+                             int endbed = 0);
 
 }  // namespace procs

@@ -36,7 +36,8 @@ void Taboutsoftfrm::paintEvent(QPaintEvent*)
     title.setBold(true);
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 70, width(), 40), Qt::AlignCenter, QStringLiteral("Ventrel制衣厂生产管理系统"));
+    p.drawText(QRect(0, 70, width(), 40), Qt::AlignCenter,
+               QStringLiteral("Ventrel制衣厂生产管理系统"));
     QFont small = font();
     small.setPointSize(10);
     p.setFont(small);
@@ -47,6 +48,5 @@ void Taboutsoftfrm::paintEvent(QPaintEvent*)
 
 void Taboutsoftfrm::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        close();
+    if (event->button() == Qt::LeftButton) close();
 }

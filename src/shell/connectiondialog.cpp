@@ -98,16 +98,14 @@ ConnectionDialog::ConnectionDialog(const QString& initial, QWidget* parent) : QD
 QString ConnectionDialog::edit(const QString& initial, QWidget* parent)
 {
     ConnectionDialog dialog(initial, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return initial;
+    if (dialog.exec() != QDialog::Accepted) return initial;
     return dialog.connectionString();
 }
 
 void ConnectionDialog::load(const QString& text)
 {
     const db::ParsedConnection parsed = db::parseConnectionString(text, db::programDir());
-    if (!parsed.settings)
-        return;  // nothing chosen, as for the initial "sf"
+    if (!parsed.settings) return;  // nothing chosen, as for the initial "sf"
     const db::ConnectionSettings& s = *parsed.settings;
     if (s.engine == db::Engine::SQLite) {
         engine_->setCurrentIndex(0);
@@ -126,20 +124,20 @@ QString ConnectionDialog::connectionString() const
 {
     db::ConnectionSettings s;
     switch (engine_->currentIndex()) {
-    case 0:
-        s.engine = db::Engine::SQLite;
-        s.file = file_->text().trimmed();
-        return s.file.isEmpty() ? QString() : db::buildConnectionString(s);
-    case 1:
-        s.engine = db::Engine::PostgreSQL;
-        s.host = host_->text().trimmed();
-        s.port = port_->value();
-        s.database = database_->text().trimmed();
-        s.user = user_->text().trimmed();
-        s.password = password_->text();
-        return db::buildConnectionString(s);
-    default:
-        return {};
+        case 0:
+            s.engine = db::Engine::SQLite;
+            s.file = file_->text().trimmed();
+            return s.file.isEmpty() ? QString() : db::buildConnectionString(s);
+        case 1:
+            s.engine = db::Engine::PostgreSQL;
+            s.host = host_->text().trimmed();
+            s.port = port_->value();
+            s.database = database_->text().trimmed();
+            s.user = user_->text().trimmed();
+            s.password = password_->text();
+            return db::buildConnectionString(s);
+        default:
+            return {};
     }
 }
 
@@ -148,8 +146,7 @@ void ConnectionDialog::browse()
     const QString path = QFileDialog::getOpenFileName(
         this, QStringLiteral("选择数据库文件"), QFileInfo(file_->text()).absolutePath(),
         QStringLiteral("SQLite 数据库 (*.db *.sqlite);;所有文件 (*)"));
-    if (!path.isEmpty())
-        file_->setText(path);
+    if (!path.isEmpty()) file_->setText(path);
 }
 
 void ConnectionDialog::testConnection()
@@ -168,31 +165,30 @@ void ConnectionDialog::testConnection()
     }
     int stored = 0;
     dbadmin::VersionCheck check = dbadmin::VersionCheck::Current;
-    if (!guarded([&] { check = dbadmin::checkVersion(probe, &stored); }, this))
-        return;
+    if (!guarded([&] { check = dbadmin::checkVersion(probe, &stored); }, this)) return;
     if (check == dbadmin::VersionCheck::Current)
         msg::info(QStringLiteral("测试连接成功。"), QStringLiteral("提示信息"), this);
     else
-        msg::warning(QStringLiteral("测试连接成功，但是：\n%1")
-                         .arg(dbadmin::versionMessage(check, stored)),
-                     QStringLiteral("提示"), this);
+        msg::warning(
+            QStringLiteral("测试连接成功，但是：\n%1").arg(dbadmin::versionMessage(check, stored)),
+            QStringLiteral("提示"), this);
 }
 
 void ConnectionDialog::createDatabase()
 {
     if (engine_->currentIndex() == 0) {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("新建数据库文件"), QStringLiteral("ventrel.db"),
-            QStringLiteral("SQLite 数据库 (*.db)"));
-        if (path.isEmpty())
-            return;
+        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("新建数据库文件"),
+                                                          QStringLiteral("ventrel.db"),
+                                                          QStringLiteral("SQLite 数据库 (*.db)"));
+        if (path.isEmpty()) return;
         file_->setText(path);
     } else if (engine_->currentIndex() != 1) {
         msg::warning(QStringLiteral("请先选择数据库类型。"), QStringLiteral("提示"), this);
         return;
     }
     QString error;
-    if (!dbadmin::createDatabase(connectionString(), demo_->isChecked(), &error, db::programDir())) {
+    if (!dbadmin::createDatabase(connectionString(), demo_->isChecked(), &error,
+                                 db::programDir())) {
         msg::error(QStringLiteral("新建数据库失败：\n%1").arg(error), QStringLiteral("错误"), this);
         return;
     }

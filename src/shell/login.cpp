@@ -85,8 +85,7 @@ void Tloginfrm::FormShow()
             user_->clear();
             db::Query q(QStringLiteral("SELECT DISTINCT username FROM \"user\""));
             q.exec();
-            while (q.next())
-                user_->addItem(q.value(0).toString());
+            while (q.next()) user_->addItem(q.value(0).toString());
             user_->setEditText(typed);
             user_->setFocus();
         },
@@ -115,7 +114,8 @@ bool Tloginfrm::checkLogin(const QString& name, const QString& password)
 {
     db::Query exists(QStringLiteral("SELECT username FROM \"user\" WHERE username=:a"));
     if (!exists.bind(QStringLiteral(":a"), name).exec().next()) {
-        msg::info(QStringLiteral("此用户名不存在请重新选择登陆名称！"), QStringLiteral("提示信息"), this);
+        msg::info(QStringLiteral("此用户名不存在请重新选择登陆名称！"), QStringLiteral("提示信息"),
+                  this);
         return false;
     }
     db::Query stored(QStringLiteral("SELECT password FROM \"user\" WHERE username=:a"));
@@ -150,16 +150,13 @@ void Tloginfrm::btnokClick()
         return;
     }
     bool ok = false;
-    if (!guarded([&] { ok = checkLogin(name, password_->text()); }, this) || !ok)
-        return;
-    if (!guarded([&] { main_->ApplyMenuRights(name); }, this))
-        return;
+    if (!guarded([&] { ok = checkLogin(name, password_->text()); }, this) || !ok) return;
+    if (!guarded([&] { main_->ApplyMenuRights(name); }, this)) return;
     main_->showForUser(name);
     accept();
 }
 
 void Tloginfrm::btncancelClick()
 {
-    if (msg::ask(QStringLiteral("确实要退出Osmira系统吗"), QStringLiteral("询问"), this))
-        reject();
+    if (msg::ask(QStringLiteral("确实要退出Osmira系统吗"), QStringLiteral("询问"), this)) reject();
 }

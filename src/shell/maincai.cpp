@@ -36,23 +36,44 @@ const std::vector<NavIconSpec>& navIcons()
         return NavIconSpec{page, QString::fromUtf8(caption), QString::fromUtf8(entry)};
     };
     static const std::vector<NavIconSpec> list = {
-        s(1, "制单录入", "订单录入"), s(1, "总工序录入", "总工序录入"), s(1, "款式-工序模板定义", ""),
-        s(1, "部门管理", "部门设定"), s(1, "员工基本资料", "员工管理"), s(1, "离职管理", "调动、离职"),
-        s(2, "裁床拉布", "录入拉布记录"), s(2, "床次打印", "床次条码打印"),
-        s(2, "扎号打印", "扎号条码打印"), s(2, "工序明细录入", "工序明细录入"),
-        s(3, "手工计件", "菲票手工录入"), s(3, "条形码计件", "条形码菲票录入"),
-        s(3, "工资汇总", "员工工资报表"), s(3, "菲票查询", "菲票查询"),
-        s(3, "时工工资录入", "时工工资录入"), s(3, "日薪统计", "日薪统计"),
+        s(1, "制单录入", "订单录入"),
+        s(1, "总工序录入", "总工序录入"),
+        s(1, "款式-工序模板定义", ""),
+        s(1, "部门管理", "部门设定"),
+        s(1, "员工基本资料", "员工管理"),
+        s(1, "离职管理", "调动、离职"),
+        s(2, "裁床拉布", "录入拉布记录"),
+        s(2, "床次打印", "床次条码打印"),
+        s(2, "扎号打印", "扎号条码打印"),
+        s(2, "工序明细录入", "工序明细录入"),
+        s(3, "手工计件", "菲票手工录入"),
+        s(3, "条形码计件", "条形码菲票录入"),
+        s(3, "工资汇总", "员工工资报表"),
+        s(3, "菲票查询", "菲票查询"),
+        s(3, "时工工资录入", "时工工资录入"),
+        s(3, "日薪统计", "日薪统计"),
         s(3, "员工工资报表", "员工工资报表"),
-        s(4, "生产进程", "生产进程"), s(4, "生产监控", "生产监控"), s(4, "月生产报表", "月生产报表"),
-        s(4, "日生产报表", "日生产报表"), s(4, "订单分析", "订单分析"),
-        s(4, "客户订单分析", "客户订单分析"), s(4, "裁床分析报表", "裁床分析报表"),
-        s(5, "排班管理", "排班管理"), s(5, "排班查询", "排班查询"), s(5, "考勤数据汇总", "考勤综合报表"),
-        s(5, "班次设定", "排班项目设置"), s(5, "考勤机管理", "考勤机设置"),
-        s(5, "公休停工", "公休停工设定"), s(5, "出差、外勤、加班", "出差、外勤、加班"),
-        s(5, "考勤记录手工输入", "手工输入刷卡记录"), s(5, "考勤原始数据", "员工考勤原始记录"),
-        s(6, "用户管理", "用户管理"), s(6, "权限管理", "权限管理"), s(6, "数据备份", "数据库备份"),
-        s(6, "系统日志", ""), s(6, "系统维护", ""),
+        s(4, "生产进程", "生产进程"),
+        s(4, "生产监控", "生产监控"),
+        s(4, "月生产报表", "月生产报表"),
+        s(4, "日生产报表", "日生产报表"),
+        s(4, "订单分析", "订单分析"),
+        s(4, "客户订单分析", "客户订单分析"),
+        s(4, "裁床分析报表", "裁床分析报表"),
+        s(5, "排班管理", "排班管理"),
+        s(5, "排班查询", "排班查询"),
+        s(5, "考勤数据汇总", "考勤综合报表"),
+        s(5, "班次设定", "排班项目设置"),
+        s(5, "考勤机管理", "考勤机设置"),
+        s(5, "公休停工", "公休停工设定"),
+        s(5, "出差、外勤、加班", "出差、外勤、加班"),
+        s(5, "考勤记录手工输入", "手工输入刷卡记录"),
+        s(5, "考勤原始数据", "员工考勤原始记录"),
+        s(6, "用户管理", "用户管理"),
+        s(6, "权限管理", "权限管理"),
+        s(6, "数据备份", "数据库备份"),
+        s(6, "系统日志", ""),
+        s(6, "系统维护", ""),
     };
     return list;
 }
@@ -70,8 +91,7 @@ NavIcon::NavIcon(const NavIconSpec& spec, const QColor& colour, QWidget* parent)
 
 void NavIcon::setHighlighted(bool on)
 {
-    if (highlighted_ == on)
-        return;
+    if (highlighted_ == on) return;
     highlighted_ = on;
     update();
 }
@@ -98,16 +118,15 @@ void NavIcon::paintEvent(QPaintEvent*)
     p.drawText(picture, Qt::AlignCenter, spec_.caption.left(1));
     p.setFont(font());
     p.setPen(highlighted_ ? Qt::red : Qt::black);
-    p.drawText(QRectF(0, 56, width(), height() - 56), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               spec_.caption);
+    p.drawText(QRectF(0, 56, width(), height() - 56),
+               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, spec_.caption);
 }
 
 void NavIcon::enterEvent(QEnterEvent*)
 {
     // Only one icon is highlighted: the page restores the others.
     if (auto* page = parentWidget())
-        for (NavIcon* other : page->findChildren<NavIcon*>())
-            other->setHighlighted(other == this);
+        for (NavIcon* other : page->findChildren<NavIcon*>()) other->setHighlighted(other == this);
 }
 
 void NavIcon::mouseReleaseEvent(QMouseEvent* event)
@@ -151,16 +170,13 @@ Tmaincaifrm::Tmaincaifrm(Tmainfrm* mainWindow) : QWidget(nullptr), main_(mainWin
         grid->setSpacing(8);
         QColor colour;
         for (const NavCategory& c : categories)
-            if (c.page == page)
-                colour = c.colour;
+            if (c.page == page) colour = c.colour;
         int n = 0;
         for (const NavIconSpec& spec : navIcons()) {
-            if (spec.page != page)
-                continue;
+            if (spec.page != page) continue;
             auto* icon = new NavIcon(spec, colour, sheet);
             connect(icon, &NavIcon::clicked, this, [this, icon] {
-                if (!icon->spec().menuEntry.isEmpty())
-                    main_->openEntry(icon->spec().menuEntry);
+                if (!icon->spec().menuEntry.isEmpty()) main_->openEntry(icon->spec().menuEntry);
             });
             icons_.push_back(icon);
             grid->addWidget(icon, n / 4, n % 4, Qt::AlignCenter);
@@ -196,8 +212,7 @@ void Tmaincaifrm::selectCategory(int index)
     for (size_t i = 0; i < buttons_.size(); ++i)
         styleButton(static_cast<int>(i), static_cast<int>(i) == index);
     const int page = navCategories()[static_cast<size_t>(index)].page;
-    if (page > 0)
-        pages_->setCurrentIndex(page - 1);
+    if (page > 0) pages_->setCurrentIndex(page - 1);
 }
 
 int Tmaincaifrm::currentPage() const
@@ -208,15 +223,13 @@ int Tmaincaifrm::currentPage() const
 NavIcon* Tmaincaifrm::icon(const QString& caption) const
 {
     for (NavIcon* i : icons_)
-        if (i->spec().caption == caption && i->spec().page == currentPage())
-            return i;
+        if (i->spec().caption == caption && i->spec().page == currentPage()) return i;
     return nullptr;
 }
 
 void Tmaincaifrm::clickIcon(const QString& caption)
 {
-    if (NavIcon* i = icon(caption))
-        emit i->clicked();
+    if (NavIcon* i = icon(caption)) emit i->clicked();
 }
 
 bool Tmaincaifrm::eventFilter(QObject* watched, QEvent* event)
@@ -224,8 +237,7 @@ bool Tmaincaifrm::eventFilter(QObject* watched, QEvent* event)
     // The pointer over the page background restores every icon.
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
         for (NavIcon* i : icons_)
-            if (i->parentWidget() == watched)
-                i->setHighlighted(false);
+            if (i->parentWidget() == watched) i->setHighlighted(false);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -249,6 +261,5 @@ void Tmaincaifrm::closeEvent(QCloseEvent* event)
 {
     // Closing only minimises.
     event->ignore();
-    if (QWidget* frame = parentWidget())
-        frame->showMinimized();
+    if (QWidget* frame = parentWidget()) frame->showMinimized();
 }

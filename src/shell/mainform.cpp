@@ -43,8 +43,7 @@ void startCalculator()
 void openHelpFile()
 {
     const QString path = QDir::current().absoluteFilePath(QStringLiteral("Ventrel.chm"));
-    if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 }  // namespace
@@ -119,12 +118,9 @@ const Tmainfrm::Entry* Tmainfrm::find(const QString& caption) const
 {
     const Entry* thirdLevel = nullptr;
     for (const Entry& item : entries_) {
-        if (item.entry->caption != caption)
-            continue;
-        if (item.entry->parent.isEmpty())
-            return &item;
-        if (!thirdLevel)
-            thirdLevel = &item;
+        if (item.entry->caption != caption) continue;
+        if (item.entry->parent.isEmpty()) return &item;
+        if (!thirdLevel) thirdLevel = &item;
     }
     return thirdLevel;
 }
@@ -138,8 +134,7 @@ QAction* Tmainfrm::entryAction(const QString& caption) const
 bool Tmainfrm::isEntryUsable(const QString& caption) const
 {
     const Entry* item = find(caption);
-    if (!item || !item->allowed)
-        return false;
+    if (!item || !item->allowed) return false;
     return item->entry->parent.isEmpty() || isEntryUsable(item->entry->parent);
 }
 
@@ -150,10 +145,10 @@ void Tmainfrm::ApplyMenuRights(const QString& user)
         if (item.entry->parent.isEmpty()) {
             item.allowed = true;
             item.action->setEnabled(true);
-            if (item.submenu)
-                item.submenu->setEnabled(true);
+            if (item.submenu) item.submenu->setEnabled(true);
         }
-    db::Query q(QStringLiteral("SELECT viewname, wetheruse FROM setright WHERE username=:mingcheng"));
+    db::Query q(
+        QStringLiteral("SELECT viewname, wetheruse FROM setright WHERE username=:mingcheng"));
     q.bind(QStringLiteral(":mingcheng"), user).exec();
     while (q.next()) {
         const QString viewname = q.value(0).toString();
@@ -162,8 +157,7 @@ void Tmainfrm::ApplyMenuRights(const QString& user)
             if (item.entry->parent.isEmpty() && item.entry->caption == viewname) {
                 item.allowed = allowed;
                 item.action->setEnabled(allowed);
-                if (item.submenu)
-                    item.submenu->setEnabled(allowed);
+                if (item.submenu) item.submenu->setEnabled(allowed);
             }
     }
 }
@@ -173,8 +167,7 @@ void Tmainfrm::showForUser(const QString& user)
     panels_[4]->setText(QStringLiteral("USER:") + user);
     // The workstation's short date format; a workstation left in the C locale gets the Chinese one.
     QLocale locale = QLocale::system();
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::Chinese, QLocale::China);
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::Chinese, QLocale::China);
     panels_[3]->setText(QStringLiteral("当前日期:") +
                         locale.toString(QDate::currentDate(), QLocale::ShortFormat));
     guarded(
@@ -200,39 +193,37 @@ void Tmainfrm::tick()
 
 void Tmainfrm::trigger(const MenuEntry& e)
 {
-    if (!isEntryUsable(e.caption))
-        return;
+    if (!isEntryUsable(e.caption)) return;
     switch (e.action) {
-    case MenuAction::Screen:
-        screens::open(e.formClass, e.mode);
-        break;
-    case MenuAction::Calculator:
-        startCalculator();
-        break;
-    case MenuAction::HelpFile:
-        openHelpFile();
-        break;
-    case MenuAction::WebPage:
-        QDesktopServices::openUrl(QUrl(kMakerPage));
-        break;
-    case MenuAction::None:
-    case MenuAction::Submenu:
-        break;
+        case MenuAction::Screen:
+            screens::open(e.formClass, e.mode);
+            break;
+        case MenuAction::Calculator:
+            startCalculator();
+            break;
+        case MenuAction::HelpFile:
+            openHelpFile();
+            break;
+        case MenuAction::WebPage:
+            QDesktopServices::openUrl(QUrl(kMakerPage));
+            break;
+        case MenuAction::None:
+        case MenuAction::Submenu:
+            break;
     }
 }
 
 void Tmainfrm::openEntry(const QString& caption)
 {
-    if (const Entry* item = find(caption))
-        trigger(*item->entry);
+    if (const Entry* item = find(caption)) trigger(*item->entry);
 }
 
 bool Tmainfrm::openForm(const QString& formName)
 {
     const MenuEntry* e = screens::entryForForm(formName);
     if (!e || !screens::isRegistered(e->formClass)) {
-        msg::warning(QStringLiteral("没有名为 %1 的功能窗口。").arg(formName), QStringLiteral("提示"),
-                     this);
+        msg::warning(QStringLiteral("没有名为 %1 的功能窗口。").arg(formName),
+                     QStringLiteral("提示"), this);
         return false;
     }
     if (!isEntryUsable(e->caption)) {
@@ -262,10 +253,8 @@ bool Tmainfrm::raiseChild(QWidget* screen)
 {
     const auto subs = mdi_->subWindowList();
     for (QMdiSubWindow* sub : subs) {
-        if (sub->widget() != screen)
-            continue;
-        if (sub->isMinimized())
-            sub->showNormal();
+        if (sub->widget() != screen) continue;
+        if (sub->isMinimized()) sub->showNormal();
         sub->show();
         mdi_->setActiveSubWindow(sub);
         sub->raise();
@@ -284,8 +273,7 @@ void Tmainfrm::closeEvent(QCloseEvent* event)
     // lay-record screen frees its order) or keep the program open when it has unsaved work.
     const auto subs = mdi_->subWindowList();
     for (QMdiSubWindow* sub : subs) {
-        if (sub->widget() == navigation_)
-            continue;  // the navigation window only minimises
+        if (sub->widget() == navigation_) continue;  // the navigation window only minimises
         if (!sub->close()) {
             event->ignore();
             return;

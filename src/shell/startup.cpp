@@ -26,16 +26,14 @@ ReadResult readConfig(const QString& path)
 {
     ReadResult r;
     QFile file(path);
-    if (!file.exists())
-        return r;
+    if (!file.exists()) return r;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         r.ok = false;
         r.error = QStringLiteral("无法读取连接配置文件 %1：%2").arg(path, file.errorString());
         return r;
     }
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
     r.text = lines.join(QLatin1Char('\n'));
     return r;
 }
@@ -75,30 +73,31 @@ bool ensureUsableSchema()
         return false;
     }
     switch (check) {
-    case dbadmin::VersionCheck::Current:
-        return true;
-    case dbadmin::VersionCheck::Older:
-        if (!msg::ask(dbadmin::versionMessage(check, stored)))
-            return false;
-        try {
-            schema::upgrade(c);
-            seed::syncMenuCatalogue(c);
-        } catch (const db::DbError& e) {
-            int now = stored;
+        case dbadmin::VersionCheck::Current:
+            return true;
+        case dbadmin::VersionCheck::Older:
+            if (!msg::ask(dbadmin::versionMessage(check, stored))) return false;
             try {
-                now = schema::storedVersion(c);
-            } catch (const db::DbError&) {
+                schema::upgrade(c);
+                seed::syncMenuCatalogue(c);
+            } catch (const db::DbError& e) {
+                int now = stored;
+                try {
+                    now = schema::storedVersion(c);
+                } catch (const db::DbError&) {
+                }
+                msg::error(QStringLiteral("数据库升级失败，数据库现在是版本 %1：\n%2")
+                               .arg(now)
+                               .arg(e.message()),
+                           QStringLiteral("错误"));
+                return false;
             }
-            msg::error(QStringLiteral("数据库升级失败，数据库现在是版本 %1：\n%2").arg(now).arg(e.message()),
-                       QStringLiteral("错误"));
+            msg::info(QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()));
+            return true;
+        case dbadmin::VersionCheck::Newer:
+        case dbadmin::VersionCheck::NotOurs:
+            msg::error(dbadmin::versionMessage(check, stored), QStringLiteral("错误"));
             return false;
-        }
-        msg::info(QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()));
-        return true;
-    case dbadmin::VersionCheck::Newer:
-    case dbadmin::VersionCheck::NotOurs:
-        msg::error(dbadmin::versionMessage(check, stored), QStringLiteral("错误"));
-        return false;
     }
     return false;
 }

@@ -23,7 +23,7 @@ struct FieldSpec {
 
 // In the order of the screen.
 const FieldSpec kFields[] = {
-    {"company", "公司名称："}, {"faren", "法人代表："},  {"setdate", "结帐日："},
+    {"company", "公司名称："},  {"faren", "法人代表："}, {"setdate", "结帐日："},
     {"Telphone", "公司电话："}, {"huobin", "使用货币"},  {"bank", "开户银行："},
     {"zhanghao", "银行帐号："}, {"shuihao", "纳税号："}, {"address", "公司地址："},
     {"caiwuqi", "财务间期"},
@@ -128,21 +128,20 @@ void TsysInfo::btnokClick()
     QHash<QString, QString> trimmedLoaded;
     for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
         trimmedLoaded.insert(it.key(), it.value().trimmed());
-    if (hasRow_ && values == trimmedLoaded)
-        return;  // nothing changed
+    if (hasRow_ && values == trimmedLoaded) return;  // nothing changed
     if (!closingDayValid()) {
         // A day outside 1 to 30 would break every screen that presets its accounting period.
-        msg::warning(kBadDay + QStringLiteral("，请输入 1 到 30 之间的日子。"), QStringLiteral("提示"),
-                     this);
+        msg::warning(kBadDay + QStringLiteral("，请输入 1 到 30 之间的日子。"),
+                     QStringLiteral("提示"), this);
         return;
     }
     const bool saved = guarded(
         [&] {
-            static const char* kEditable[] = {"company", "faren",   "setdate", "Telphone", "huobin",
-                                              "bank",    "zhanghao", "shuihao", "address"};
+            static const char* kEditable[] = {"company",  "faren",   "setdate",
+                                              "Telphone", "huobin",  "bank",
+                                              "zhanghao", "shuihao", "address"};
             QStringList names;
-            for (const char* c : kEditable)
-                names << QString::fromLatin1(c);
+            for (const char* c : kEditable) names << QString::fromLatin1(c);
             auto newValue = [&](const QString& name) {
                 return name == QLatin1String("setdate") ? QVariant(values.value(name).toInt())
                                                         : QVariant(values.value(name));
@@ -160,15 +159,15 @@ void TsysInfo::btnokClick()
                 sql = QStringLiteral("UPDATE sysInfo SET %1 WHERE %2")
                           .arg(sets.join(QLatin1Char(',')), same.join(QStringLiteral(" AND ")));
             } else {
-                sql = QStringLiteral("INSERT INTO sysInfo(%1) SELECT :n_%2 "
-                                     "WHERE NOT EXISTS (SELECT 1 FROM sysInfo)")
+                sql = QStringLiteral(
+                          "INSERT INTO sysInfo(%1) SELECT :n_%2 "
+                          "WHERE NOT EXISTS (SELECT 1 FROM sysInfo)")
                           .arg(names.join(QLatin1Char(',')), names.join(QStringLiteral(",:n_")));
             }
             db::Query q(sql);
             for (const QString& name : names) {
                 q.bind(QStringLiteral(":n_") + name, newValue(name));
-                if (hasRow_)
-                    q.bind(QStringLiteral(":o_") + name, loadedValues_.value(name));
+                if (hasRow_) q.bind(QStringLiteral(":o_") + name, loadedValues_.value(name));
             }
             q.exec();
             if (q.rowsAffected() == 0)
@@ -176,8 +175,7 @@ void TsysInfo::btnokClick()
                     "公司数据已被其他工作站修改，本次修改没有保存。请取消后重新打开再修改。"));
         },
         this);
-    if (!saved)
-        return;
+    if (!saved) return;
     msg::info(QStringLiteral("保存成功"), QStringLiteral("提示信息"), this);
     FormShow();
 }

@@ -11,8 +11,7 @@ private slots:
     void init()
     {
         QString why;
-        if (!testdb::available(&why))
-            QSKIP(qPrintable(why));
+        if (!testdb::available(&why)) QSKIP(qPrintable(why));
     }
     void period_data();
     void period();
@@ -26,8 +25,11 @@ private slots:
 };
 
 namespace {
-QDate d(int y, int m, int day) { return QDate(y, m, day); }
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
 }
+}  // namespace
 
 void TestAccountingPeriod::period_data()
 {
@@ -40,14 +42,14 @@ void TestAccountingPeriod::period_data()
     QTest::newRow("december wraps") << 25 << d(2005, 12, 30) << d(2005, 12, 25) << d(2006, 1, 25);
     QTest::newRow("january wraps") << 25 << d(2006, 1, 10) << d(2005, 12, 25) << d(2006, 1, 25);
     QTest::newRow("first of month") << 1 << d(2006, 1, 1) << d(2005, 12, 1) << d(2006, 1, 1);
-    QTest::newRow("30 clamps in february, leap") << 30 << d(2024, 3, 5) << d(2024, 2, 29)
-                                                 << d(2024, 3, 30);
-    QTest::newRow("30 clamps in february") << 30 << d(2025, 2, 10) << d(2025, 1, 30)
-                                           << d(2025, 2, 28);
-    QTest::newRow("29 after february's end") << 29 << d(2025, 2, 28) << d(2025, 1, 29)
-                                             << d(2025, 2, 28);
-    QTest::newRow("31 falls on month ends") << 31 << d(2025, 4, 15) << d(2025, 3, 31)
-                                            << d(2025, 4, 30);
+    QTest::newRow("30 clamps in february, leap")
+        << 30 << d(2024, 3, 5) << d(2024, 2, 29) << d(2024, 3, 30);
+    QTest::newRow("30 clamps in february")
+        << 30 << d(2025, 2, 10) << d(2025, 1, 30) << d(2025, 2, 28);
+    QTest::newRow("29 after february's end")
+        << 29 << d(2025, 2, 28) << d(2025, 1, 29) << d(2025, 2, 28);
+    QTest::newRow("31 falls on month ends")
+        << 31 << d(2025, 4, 15) << d(2025, 3, 31) << d(2025, 4, 30);
 }
 
 void TestAccountingPeriod::period()
@@ -71,8 +73,8 @@ void TestAccountingPeriod::ofMonth_data()
     QTest::newRow("march") << 25 << 2005 << 3 << d(2005, 2, 25) << d(2005, 3, 25);
     QTest::newRow("january") << 25 << 2006 << 1 << d(2005, 12, 25) << d(2006, 1, 25);
     QTest::newRow("february clamp") << 30 << 2023 << 2 << d(2023, 1, 30) << d(2023, 2, 28);
-    QTest::newRow("march after february clamp") << 30 << 2023 << 3 << d(2023, 2, 28)
-                                                << d(2023, 3, 30);
+    QTest::newRow("march after february clamp")
+        << 30 << 2023 << 3 << d(2023, 2, 28) << d(2023, 3, 30);
 }
 
 void TestAccountingPeriod::ofMonth()

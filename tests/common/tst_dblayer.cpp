@@ -35,8 +35,7 @@ private:
 void TestDbLayer::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     connectionString_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connectionString_, QString()));
     Connection::main().execute(Connection::main().dialect().ddl(QStringLiteral(
@@ -63,49 +62,58 @@ void TestDbLayer::parsesConnectionStrings_data()
         << "Provider=SQLite;Data Source=/srv/f.db";
     QTest::newRow("postgresql full")
         << "Provider=PostgreSQL;Data Source=10.0.0.5:6543;Initial Catalog=v;User ID=u;Password=p"
-        << true << "Provider=PostgreSQL;Data Source=10.0.0.5:6543;Initial Catalog=v;User ID=u;Password=p";
+        << true
+        << "Provider=PostgreSQL;Data Source=10.0.0.5:6543;Initial Catalog=v;User ID=u;Password=p";
     QTest::newRow("postgresql default port")
         << "Provider=PostgreSQL;Data Source=db1;Initial Catalog=v" << true
         << "Provider=PostgreSQL;Data Source=db1:5432;Initial Catalog=v";
     QTest::newRow("quoted password with ; and quote")
         << "Provider=PostgreSQL;Data Source=h;Initial Catalog=v;User ID=u;Password=\"a;b\"\"c\""
-        << true << "Provider=PostgreSQL;Data Source=h:5432;Initial Catalog=v;User ID=u;Password=\"a;b\"\"c\"";
+        << true
+        << "Provider=PostgreSQL;Data Source=h:5432;Initial Catalog=v;User "
+           "ID=u;Password=\"a;b\"\"c\"";
     QTest::newRow("IPv6 server") << "Provider=PostgreSQL;Data Source=[::1]:5433;Initial Catalog=v"
-                                 << true << "Provider=PostgreSQL;Data Source=[::1]:5433;Initial Catalog=v";
+                                 << true
+                                 << "Provider=PostgreSQL;Data Source=[::1]:5433;Initial Catalog=v";
     QTest::newRow("empty") << "" << false << "连接字符串为空";
     QTest::newRow("initial dialog text") << "sf" << false << "Provider";
-    QTest::newRow("unknown provider") << "Provider=SQLOLEDB.1;Data Source=x" << false
-                                      << "不支持的数据库类型：SQLOLEDB.1";
+    QTest::newRow("unknown provider")
+        << "Provider=SQLOLEDB.1;Data Source=x" << false << "不支持的数据库类型：SQLOLEDB.1";
     QTest::newRow("bad port") << "Provider=PostgreSQL;Data Source=h:99999;Initial Catalog=v"
                               << false << "端口";
-    QTest::newRow("no catalog") << "Provider=PostgreSQL;Data Source=h" << false << "Initial Catalog";
+    QTest::newRow("no catalog") << "Provider=PostgreSQL;Data Source=h" << false
+                                << "Initial Catalog";
 }
 
 void TestDbLayer::parsesConnectionStrings()
 {
-    if (testdb::currentEngine() != QLatin1String("sqlite"))
-        QSKIP("engine-independent");
+    if (testdb::currentEngine() != QLatin1String("sqlite")) QSKIP("engine-independent");
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(QString, expected);
-    const db::ParsedConnection parsed = db::parseConnectionString(text, QStringLiteral("/opt/ventrel"));
+    const db::ParsedConnection parsed =
+        db::parseConnectionString(text, QStringLiteral("/opt/ventrel"));
     QCOMPARE(bool(parsed.settings), ok);
     if (ok) {
         QCOMPARE(db::buildConnectionString(*parsed.settings), expected);
         // What is built reads back the same.
-        const db::ParsedConnection again = db::parseConnectionString(expected, QStringLiteral("/opt/ventrel"));
+        const db::ParsedConnection again =
+            db::parseConnectionString(expected, QStringLiteral("/opt/ventrel"));
         QCOMPARE(again.settings->password, parsed.settings->password);
         QCOMPARE(again.settings->host, parsed.settings->host);
-    }
-    else
+    } else
         QVERIFY2(parsed.error.contains(expected), qPrintable(parsed.error));
 }
 
 void TestDbLayer::bindsNamedParametersLiterally()
 {
     const QString tricky = QStringLiteral("O'Brien 100% _x_ \\ \"q\"");
-    Query(QStringLiteral("INSERT INTO sample(name) VALUES(:n)")).bind(QStringLiteral(":n"), tricky).exec();
-    Query(QStringLiteral("INSERT INTO sample(name) VALUES(:n)")).bind(QStringLiteral("n"), QStringLiteral("plain")).exec();
+    Query(QStringLiteral("INSERT INTO sample(name) VALUES(:n)"))
+        .bind(QStringLiteral(":n"), tricky)
+        .exec();
+    Query(QStringLiteral("INSERT INTO sample(name) VALUES(:n)"))
+        .bind(QStringLiteral("n"), QStringLiteral("plain"))
+        .exec();
     // The same name used twice in one statement.
     Query q(QStringLiteral("SELECT count(*) FROM sample WHERE name=:a OR (name<>:a AND 1=0)"));
     QCOMPARE(q.bind(QStringLiteral(":a"), tricky).scalar().toInt(), 1);
@@ -123,7 +131,9 @@ void TestDbLayer::datesCompareAsDates()
                                QDateTime(QDate(2025, 3, 25), QTime(8, 30, 0)),
                                QDateTime(QDate(2025, 4, 1), QTime(12, 0, 0))};
     for (const QDateTime& t : times)
-        Query(QStringLiteral("INSERT INTO sample(at) VALUES(:t)")).bind(QStringLiteral(":t"), t).exec();
+        Query(QStringLiteral("INSERT INTO sample(at) VALUES(:t)"))
+            .bind(QStringLiteral(":t"), t)
+            .exec();
     // A period of whole days, end day included: [start, end + 1 day).
     Query q(QStringLiteral("SELECT count(*) FROM sample WHERE at >= :s AND at < :e"));
     q.bind(QStringLiteral(":s"), QDate(2025, 3, 25)).bind(QStringLiteral(":e"), QDate(2025, 3, 26));
@@ -141,7 +151,8 @@ void TestDbLayer::moneySumsToTheCent()
         Query(QStringLiteral("INSERT INTO sample(amount) VALUES(:m)"))
             .bind(QStringLiteral(":m"), Money::fromString(QStringLiteral("0.0335")))
             .exec();
-    const Money total = Money::fromVariant(Query(QStringLiteral("SELECT sum(amount) FROM sample")).scalar());
+    const Money total =
+        Money::fromVariant(Query(QStringLiteral("SELECT sum(amount) FROM sample")).scalar());
     QCOMPARE(total.storageText(), QStringLiteral("10.0500"));
     QCOMPARE(total.toString(), QStringLiteral("10.05"));
 }
@@ -189,7 +200,8 @@ void TestDbLayer::tempTablesBelongToTheConnection()
     Connection& main = Connection::main();
     main.createTempTable(QStringLiteral("tempwork"), QStringLiteral("x INTEGER"));
     Query(QStringLiteral("INSERT INTO tempwork VALUES(1)")).exec();
-    QVERIFY_THROWS_EXCEPTION(db::DbError, Query(QStringLiteral("SELECT * FROM tempwork"), second_).exec());
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             Query(QStringLiteral("SELECT * FROM tempwork"), second_).exec());
     // Re-creating empties it; dropping it leaves a permanent table of the same name alone.
     main.createTempTable(QStringLiteral("tempwork"), QStringLiteral("x INTEGER"));
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM tempwork")).scalar().toInt(), 0);
@@ -204,7 +216,8 @@ void TestDbLayer::uniqueViolationIsRecognised()
     openBoth();
     Query(QStringLiteral("INSERT INTO \"user\"(username, password) VALUES('dup', '')")).exec();
     try {
-        Query(QStringLiteral("INSERT INTO \"user\"(username, password) VALUES('dup', '')"), second_).exec();
+        Query(QStringLiteral("INSERT INTO \"user\"(username, password) VALUES('dup', '')"), second_)
+            .exec();
         QFAIL("second insert must fail");
     } catch (const db::DbError& e) {
         QVERIFY(e.isUniqueViolation());

@@ -55,7 +55,8 @@ void TestListReport::pagesRepeatCaptionsAndKeepEveryRow()
         const QStringList texts = doc.pages[p].texts();
         QVERIFY2(texts.contains(QStringLiteral("编号")) && texts.contains(QStringLiteral("名称")),
                  "captions on every page");
-        QVERIFY(texts.contains(QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(doc.pages.size())));
+        QVERIFY(
+            texts.contains(QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(doc.pages.size())));
         const bool last = p == doc.pages.size() - 1;
         QCOMPARE(texts.contains(QStringLiteral("合计：%1 户").arg(rows)), last);
         QCOMPARE(texts.contains(QStringLiteral("制单人：")), last);
@@ -68,17 +69,16 @@ void TestListReport::pagesRepeatCaptionsAndKeepEveryRow()
             QVERIFY(item.rect.bottom() <= 297 - 15 + 0.01);
     }
     QCOMPARE(seen.size(), rows);
-    for (int i = 0; i < rows; ++i)
-        QCOMPARE(seen[i], QStringLiteral("客户%1").arg(i + 1));
+    for (int i = 0; i < rows; ++i) QCOMPARE(seen[i], QStringLiteral("客户%1").arg(i + 1));
 }
 
 namespace {
 int pdfPages(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return int(QString::fromLatin1(f.readAll())
+                   .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 }  // namespace
 

@@ -70,10 +70,10 @@ void TestMoney::sumsExactly()
 {
     // 1,000 coupons at 0.0125 make 12.50 exactly, where doubles drift.
     Money total;
-    for (int i = 0; i < 1000; ++i)
-        total += Money::fromString(QStringLiteral("0.0125"));
+    for (int i = 0; i < 1000; ++i) total += Money::fromString(QStringLiteral("0.0125"));
     QCOMPARE(total.toString(), QStringLiteral("12.50"));
-    QCOMPARE((Money::fromString(QStringLiteral("0.0125")) * 3).storageText(), QStringLiteral("0.0375"));
+    QCOMPARE((Money::fromString(QStringLiteral("0.0125")) * 3).storageText(),
+             QStringLiteral("0.0375"));
 }
 
 QTEST_APPLESS_MAIN(TestMoney)

@@ -30,15 +30,17 @@ private:
 void TestRecordSet::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     const QString text = testdb::freshDatabase();
     QVERIFY(db::TryConnect(text, QString()));
     QString error;
     QVERIFY(other_.open(*db::parseConnectionString(text, QString()).settings, &error));
-    Query(QStringLiteral("INSERT INTO customer(customer, telphone, man) VALUES('甲', '1', 'a'), ('乙', '2', 'b')")).exec();
+    Query(QStringLiteral("INSERT INTO customer(customer, telphone, man) VALUES('甲', '1', 'a'), "
+                         "('乙', '2', 'b')"))
+        .exec();
     records_ = new RecordSet;
-    records_->setTable(QStringLiteral("customer"), {QStringLiteral("custid")}, QStringLiteral("custid"));
+    records_->setTable(QStringLiteral("customer"), {QStringLiteral("custid")},
+                       QStringLiteral("custid"));
     records_->load(QStringLiteral("SELECT * FROM customer ORDER BY custid"));
 }
 
@@ -57,7 +59,10 @@ int TestRecordSet::count(const QString& where)
 
 QString TestRecordSet::name(int custid, Connection& c)
 {
-    return Query(QStringLiteral("SELECT customer FROM customer WHERE custid=:i"), c).bind(QStringLiteral(":i"), custid).scalar().toString();
+    return Query(QStringLiteral("SELECT customer FROM customer WHERE custid=:i"), c)
+        .bind(QStringLiteral(":i"), custid)
+        .scalar()
+        .toString();
 }
 
 void TestRecordSet::writesInsertsUpdatesAndDeletes()
@@ -75,12 +80,18 @@ void TestRecordSet::writesInsertsUpdatesAndDeletes()
     const int id = records_->value(1, QStringLiteral("custid")).toInt();
     QVERIFY(id > 0);
     QCOMPARE(name(id), QStringLiteral("丙 O'Hara"));
-    QCOMPARE(Query(QStringLiteral("SELECT man FROM customer WHERE customer='甲'")).scalar().toString(), QStringLiteral("张三"));
+    QCOMPARE(
+        Query(QStringLiteral("SELECT man FROM customer WHERE customer='甲'")).scalar().toString(),
+        QStringLiteral("张三"));
     QCOMPARE(count(QStringLiteral("customer='乙'")), 0);
     // Saved rows are ordinary rows now: a further edit updates.
     records_->setValue(1, QStringLiteral("telphone"), QStringLiteral("99"));
     records_->applyUpdates();
-    QCOMPARE(Query(QStringLiteral("SELECT telphone FROM customer WHERE custid=:i")).bind(QStringLiteral(":i"), id).scalar().toString(), QStringLiteral("99"));
+    QCOMPARE(Query(QStringLiteral("SELECT telphone FROM customer WHERE custid=:i"))
+                 .bind(QStringLiteral(":i"), id)
+                 .scalar()
+                 .toString(),
+             QStringLiteral("99"));
 }
 
 void TestRecordSet::duplicateWritesNothing()
@@ -105,19 +116,27 @@ void TestRecordSet::duplicateWritesNothing()
 void TestRecordSet::sameFieldChangedElsewhereIsAConflict()
 {
     const int id = records_->value(0, QStringLiteral("custid")).toInt();
-    Query(QStringLiteral("UPDATE customer SET man='other' WHERE custid=:i"), other_).bind(QStringLiteral(":i"), id).exec();
+    Query(QStringLiteral("UPDATE customer SET man='other' WHERE custid=:i"), other_)
+        .bind(QStringLiteral(":i"), id)
+        .exec();
     records_->setValue(0, QStringLiteral("man"), QStringLiteral("mine"));
     const int row = records_->appendRow();
     records_->setValue(row, QStringLiteral("customer"), QStringLiteral("戊"));
     QVERIFY_THROWS_EXCEPTION(ConflictError, records_->applyUpdates());
-    QCOMPARE(Query(QStringLiteral("SELECT man FROM customer WHERE custid=:i")).bind(QStringLiteral(":i"), id).scalar().toString(), QStringLiteral("other"));
+    QCOMPARE(Query(QStringLiteral("SELECT man FROM customer WHERE custid=:i"))
+                 .bind(QStringLiteral(":i"), id)
+                 .scalar()
+                 .toString(),
+             QStringLiteral("other"));
     QCOMPARE(count(QStringLiteral("customer='戊'")), 0);  // the whole save was refused
 }
 
 void TestRecordSet::otherFieldChangedElsewhereIsKept()
 {
     const int id = records_->value(0, QStringLiteral("custid")).toInt();
-    Query(QStringLiteral("UPDATE customer SET telphone='777' WHERE custid=:i"), other_).bind(QStringLiteral(":i"), id).exec();
+    Query(QStringLiteral("UPDATE customer SET telphone='777' WHERE custid=:i"), other_)
+        .bind(QStringLiteral(":i"), id)
+        .exec();
     records_->setValue(0, QStringLiteral("man"), QStringLiteral("mine"));
     records_->applyUpdates();
     Query q(QStringLiteral("SELECT man, telphone FROM customer WHERE custid=:i"));
@@ -130,7 +149,9 @@ void TestRecordSet::otherFieldChangedElsewhereIsKept()
 void TestRecordSet::rowDeletedElsewhereIsAConflict()
 {
     const int id = records_->value(1, QStringLiteral("custid")).toInt();
-    Query(QStringLiteral("DELETE FROM customer WHERE custid=:i"), other_).bind(QStringLiteral(":i"), id).exec();
+    Query(QStringLiteral("DELETE FROM customer WHERE custid=:i"), other_)
+        .bind(QStringLiteral(":i"), id)
+        .exec();
     records_->setValue(1, QStringLiteral("man"), QStringLiteral("mine"));
     QVERIFY_THROWS_EXCEPTION(ConflictError, records_->applyUpdates());
     QCOMPARE(count(), 1);

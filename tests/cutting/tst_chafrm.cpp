@@ -62,16 +62,21 @@ private:
 void TestLayRecords::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('SH01', 300), ('XK01', 100), ('NP01', 50)")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('SH01', 1, 3), ('XK01', 1, 2), ('NP01', 1, 1)")).exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price) VALUES "
-                         "('SH01', 1, '裁片', 0.1), ('SH01', 2, '上领', 0.5), ('SH01', 3, '上袖', 0.4), "
-                         "('XK01', 1, '合缝', 0.2), ('XK01', 2, '锁边', 0.1)")).exec();
+    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('SH01', 300), ('XK01', "
+                         "100), ('NP01', 50)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('SH01', 1, 3), "
+                         "('XK01', 1, 2), ('NP01', 1, 1)"))
+        .exec();
+    Query(QStringLiteral(
+              "INSERT INTO workname(makeid, workid, workname, price) VALUES "
+              "('SH01', 1, '裁片', 0.1), ('SH01', 2, '上领', 0.5), ('SH01', 3, '上袖', 0.4), "
+              "('XK01', 1, '合缝', 0.2), ('XK01', 2, '锁边', 0.1)"))
+        .exec();
     screen_ = std::make_unique<Tchafrm>();
     screen_->show();
 }
@@ -85,7 +90,8 @@ void TestLayRecords::cleanup()
 
 void TestLayRecords::generatedLot(const QString& makeid, int bed, const QString& colour, int pieces)
 {
-    Query(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, amount) VALUES(:m, :b, :c, :p, :p)"))
+    Query(QStringLiteral(
+              "INSERT INTO work(makeid, bed, color, s1, amount) VALUES(:m, :b, :c, :p, :p)"))
         .bind(QStringLiteral(":m"), makeid)
         .bind(QStringLiteral(":b"), bed)
         .bind(QStringLiteral(":c"), colour)
@@ -103,8 +109,7 @@ void TestLayRecords::startLot(const QString& makeid, int bed, int total, const Q
     screen_->totalBox()->setText(QString::number(total));
     screen_->acceptTotal();
     screen_->sizesBox()->setText(QString::number(sizes.size()));
-    for (int k = 0; k < sizes.size(); ++k)
-        screen_->sizeNameBox(k)->setText(sizes[k]);
+    for (int k = 0; k < sizes.size(); ++k) screen_->sizeNameBox(k)->setText(sizes[k]);
     screen_->btnbuildClick();
 }
 
@@ -124,11 +129,15 @@ void TestLayRecords::acceptingTheOrder_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("start");
-    QTest::newRow("after two lots") << "SH01" << true << "" << "当前录入开始扎号是：3扎";
-    QTest::newRow("first lot") << "XK01" << true << "" << "当前录入开始扎号是：1扎";
-    QTest::newRow("no process list") << "ZZ01" << false << "无此制单号" << "当前录入开始扎号是：1扎";
+    QTest::newRow("after two lots") << "SH01" << true << ""
+                                    << "当前录入开始扎号是：3扎";
+    QTest::newRow("first lot") << "XK01" << true << ""
+                               << "当前录入开始扎号是：1扎";
+    QTest::newRow("no process list") << "ZZ01" << false << "无此制单号"
+                                     << "当前录入开始扎号是：1扎";
     QTest::newRow("longer than 7 characters")
-        << "SH01-LONG" << false << "制单号“SH01-LONG”超过 7 个字符，不能录入拉布记录。请选择另一制单号。"
+        << "SH01-LONG" << false
+        << "制单号“SH01-LONG”超过 7 个字符，不能录入拉布记录。请选择另一制单号。"
         << "当前录入开始扎号是：1扎";
 }
 
@@ -179,9 +188,12 @@ void TestLayRecords::lotNumberTakenForThisOrderOnly_data()
     QTest::addColumn<QString>("makeid");
     QTest::addColumn<QString>("takenIn");  // where lot 1 of SH01 is recorded
     QTest::addColumn<bool>("refused");
-    QTest::newRow("coupons of the order") << "SH01" << "printout" << true;
-    QTest::newRow("bundles of the order") << "SH01" << "printmakeid" << true;
-    QTest::newRow("the same number on another order") << "XK01" << "both" << false;
+    QTest::newRow("coupons of the order") << "SH01"
+                                          << "printout" << true;
+    QTest::newRow("bundles of the order") << "SH01"
+                                          << "printmakeid" << true;
+    QTest::newRow("the same number on another order") << "XK01"
+                                                      << "both" << false;
 }
 
 void TestLayRecords::lotNumberTakenForThisOrderOnly()
@@ -190,9 +202,13 @@ void TestLayRecords::lotNumberTakenForThisOrderOnly()
     QFETCH(QString, takenIn);
     QFETCH(bool, refused);
     if (takenIn != QLatin1String("printmakeid"))
-        Query(QStringLiteral("INSERT INTO printout(makeid, bed, zhahao, barcode, workid) VALUES('SH01', 1, 1, '9000001', 1)")).exec();
+        Query(QStringLiteral("INSERT INTO printout(makeid, bed, zhahao, barcode, workid) "
+                             "VALUES('SH01', 1, 1, '9000001', 1)"))
+            .exec();
     if (takenIn != QLatin1String("printout"))
-        Query(QStringLiteral("INSERT INTO printmakeid(makeid, bed, zhahao, amount) VALUES('SH01', 1, 1, 10)")).exec();
+        Query(QStringLiteral(
+                  "INSERT INTO printmakeid(makeid, bed, zhahao, amount) VALUES('SH01', 1, 1, 10)"))
+            .exec();
     FakeMessages boxes;
     screen_->makeidBox()->setText(makeid);
     screen_->acceptOrder();
@@ -215,9 +231,12 @@ void TestLayRecords::overCutAsks_data()
     QTest::addColumn<int>("lot");
     QTest::addColumn<QString>("question");
     QTest::newRow("first lot over the order")
-        << 0 << 120 << "你已录入的数量120已经超过了你要裁的制单数量100请查看裁床分析表,是否继续，选择\"no\"进入裁床分析表";
-    QTest::newRow("earlier lots count")
-        << 60 << 50 << "你已录入的数量110已经超过了你要裁的制单数量100请查看裁床分析表,是否继续，选择\"no\"进入裁床分析表";
+        << 0 << 120
+        << "你已录入的数量120已经超过了你要裁的制单数量100请查看裁床分析表,"
+           "是否继续，选择\"no\"进入裁床分析表";
+    QTest::newRow("earlier lots count") << 60 << 50
+                                        << "你已录入的数量110已经超过了你要裁的制单数量100请查看裁"
+                                           "床分析表,是否继续，选择\"no\"进入裁床分析表";
     QTest::newRow("exactly the order") << 60 << 40 << "";
 }
 
@@ -226,8 +245,7 @@ void TestLayRecords::overCutAsks()
     QFETCH(int, cutBefore);
     QFETCH(int, lot);
     QFETCH(QString, question);
-    if (cutBefore > 0)
-        generatedLot(QStringLiteral("XK01"), 1, QStringLiteral("黑"), cutBefore);
+    if (cutBefore > 0) generatedLot(QStringLiteral("XK01"), 1, QStringLiteral("黑"), cutBefore);
     FakeMessages boxes;
     boxes.answers = {true};
     screen_->makeidBox()->setText(QStringLiteral("XK01"));
@@ -235,8 +253,7 @@ void TestLayRecords::overCutAsks()
     screen_->totalBox()->setText(QString::number(lot));
     screen_->acceptTotal();
     QCOMPARE(boxes.last(), question);
-    if (!question.isEmpty())
-        QVERIFY(boxes.shown.last().question);
+    if (!question.isEmpty()) QVERIFY(boxes.shown.last().question);
     QCOMPARE(screen_->totalBox()->text(), QString::number(lot));  // Yes: entry goes on
 }
 
@@ -305,11 +322,13 @@ void TestLayRecords::buildNeedsLotTotalAndSizes()
 
 void TestLayRecords::colourLineWithFactorAndCopiedCounts()
 {
-    startLot(QStringLiteral("SH01"), 1, 150, {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
+    startLot(QStringLiteral("SH01"), 1, 150,
+             {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")});
     screen_->factorBox(1)->setText(QStringLiteral("2"));
     // As typed: colour, Enter, 30 once, Enter on every size copies it on; the last Enter saves.
     screen_->colorBox()->setFocus();
-    QTest::sendKeyEvent(QTest::Click, screen_->colorBox(), Qt::Key_unknown, QStringLiteral("红"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, screen_->colorBox(), Qt::Key_unknown, QStringLiteral("红"),
+                        Qt::NoModifier);
     pressEnter(screen_->colorBox());
     QCOMPARE(screen_->focusWidget(), screen_->countBox(0));
     QTest::keyClicks(screen_->countBox(0), QStringLiteral("30"));
@@ -318,7 +337,8 @@ void TestLayRecords::colourLineWithFactorAndCopiedCounts()
     pressEnter(screen_->countBox(1));
     pressEnter(screen_->countBox(2));
     QCOMPARE(screen_->lines(), 1);
-    Query row(QStringLiteral("SELECT color, bed, s1, s2, s3, s4, amount FROM work WHERE makeid='SH01'"));
+    Query row(
+        QStringLiteral("SELECT color, bed, s1, s2, s3, s4, amount FROM work WHERE makeid='SH01'"));
     row.exec();
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("红"));
@@ -424,17 +444,24 @@ void TestLayRecords::generateWritesTheLot()
         const char* size;
         int pieces;
     };
-    for (const Expect& e : {Expect{"红", "S", 35}, Expect{"红", "M", 40}, Expect{"白", "S", 15}, Expect{"白", "M", 0}}) {
-        Query q(QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM printmakeid WHERE makeid='SH01' AND bed=2 AND color=:c AND sizename=:s"));
-        q.bind(QStringLiteral(":c"), QString::fromUtf8(e.colour)).bind(QStringLiteral(":s"), QString::fromUtf8(e.size));
+    for (const Expect& e : {Expect{"红", "S", 35}, Expect{"红", "M", 40}, Expect{"白", "S", 15},
+                            Expect{"白", "M", 0}}) {
+        Query q(
+            QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM printmakeid WHERE makeid='SH01' "
+                           "AND bed=2 AND color=:c AND sizename=:s"));
+        q.bind(QStringLiteral(":c"), QString::fromUtf8(e.colour))
+            .bind(QStringLiteral(":s"), QString::fromUtf8(e.size));
         QCOMPARE(q.scalar().toInt(), e.pieces);
     }
     // Consecutive bundles from 2 on, one coupon per bundle and process, each with a barcode.
-    const int bundles = count(QStringLiteral("SELECT count(*) FROM printmakeid WHERE makeid='SH01' AND bed=2"));
+    const int bundles =
+        count(QStringLiteral("SELECT count(*) FROM printmakeid WHERE makeid='SH01' AND bed=2"));
     QCOMPARE(count(QStringLiteral("SELECT min(zhahao) FROM printmakeid WHERE bed=2")), 2);
     QCOMPARE(count(QStringLiteral("SELECT max(zhahao) FROM printmakeid WHERE bed=2")), bundles + 1);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='SH01' AND bed=2")), bundles * 3);
-    QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT barcode) FROM printout WHERE bed=2")), bundles * 3);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='SH01' AND bed=2")),
+             bundles * 3);
+    QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT barcode) FROM printout WHERE bed=2")),
+             bundles * 3);
 }
 
 void TestLayRecords::generateWithoutProcessesKeepsTheLines()
@@ -454,7 +481,9 @@ void TestLayRecords::generateWithoutProcessesKeepsTheLines()
 void TestLayRecords::closingDiscardsExactlyThisLot()
 {
     // Lay records this screen does not own: another order's, and a lot a crashed workstation left.
-    Query(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, amount, sysid) VALUES('XK01', 1, '蓝', 5, 5, 7)")).exec();
+    Query(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, amount, sysid) VALUES('XK01', "
+                         "1, '蓝', 5, 5, 7)"))
+        .exec();
     startLot(QStringLiteral("SH01"), 3, 100, {QStringLiteral("M")});
     typeLine(QStringLiteral("红"), {QStringLiteral("40")});
     typeLine(QStringLiteral("白"), {QStringLiteral("40")});
@@ -476,7 +505,8 @@ void TestLayRecords::secondWorkstationLosesTheRace()
     startLot(QStringLiteral("SH01"), 1, 40, {QStringLiteral("M")});
     Connection other(QStringLiteral("other"));
     QString error;
-    QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error), qPrintable(error));
+    QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error),
+             qPrintable(error));
     const int otherOwner = procs::newLayRecordOwner();
     procs::addLayRecord(other, QStringLiteral("SH01"), 2, {QStringLiteral("蓝"), {20}}, otherOwner);
     FakeMessages boxes;
@@ -484,7 +514,8 @@ void TestLayRecords::secondWorkstationLosesTheRace()
     QCOMPARE(boxes.last(), QStringLiteral("其他用户正在录入此制单号,请选择另一制单号"));
     QCOMPARE(screen_->lines(), 0);
     QTRY_VERIFY(!screen_->isVisible());
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM work WHERE makeid='SH01'")), 1);  // the winner's line only
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM work WHERE makeid='SH01'")),
+             1);  // the winner's line only
     other.close();
 }
 

@@ -59,14 +59,17 @@ private:
 void TestCouponPreview::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname) VALUES('K1', '男式衬衫'), ('K2', '裤子'), ('K3', '外套'), "
+    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname) VALUES('K1', '男式衬衫'), ('K2', "
+                         "'裤子'), ('K3', '外套'), "
                          "('K5', '夹克')"))
         .exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 2), ('K2', 1, 1), ('K5', 1, 3)")).exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES ('K1', 2, '上领'), ('K1', 1, '裁片'), "
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 2), "
+                         "('K2', 1, 1), ('K5', 1, 3)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES ('K1', 2, '上领'), "
+                         "('K1', 1, '裁片'), "
                          "('K2', 1, '合缝'), ('K5', 1, 'a'), ('K5', 2, 'b'), ('K5', 3, 'c')"))
         .exec();
     layLot(QStringLiteral("K1"), 2, QStringLiteral("红"), {10, 6});
@@ -77,7 +80,8 @@ void TestCouponPreview::init()
                            {"1", "1", "S", "2", "9100003"}, {"1", "2", "M", "1", "9100004"},
                            {"1", "1", "S", "1", "9100005"}, {"2", "3", "S", "2", "9100006"}};
     for (const auto& c : k3)
-        Query(QStringLiteral("INSERT INTO printout(makeid, bed, zhahao, sizename, workid, barcode, amount, color, chbed) "
+        Query(QStringLiteral("INSERT INTO printout(makeid, bed, zhahao, sizename, workid, barcode, "
+                             "amount, color, chbed) "
                              "VALUES('K3', :b, :z, :s, :w, :c, 5, '灰', '')"))
             .bind(QStringLiteral(":b"), QString::fromLatin1(c[0]).toInt())
             .bind(QStringLiteral(":z"), QString::fromLatin1(c[1]).toInt())
@@ -97,7 +101,8 @@ void TestCouponPreview::cleanup()
     Connection::main().close();
 }
 
-void TestCouponPreview::layLot(const QString& makeid, int bed, const QString& colour, const QList<int>& sizes)
+void TestCouponPreview::layLot(const QString& makeid, int bed, const QString& colour,
+                               const QList<int>& sizes)
 {
     QStringList columns;
     QStringList values;
@@ -109,7 +114,8 @@ void TestCouponPreview::layLot(const QString& makeid, int bed, const QString& co
         names << (QStringList{"S", "M", "L", "XL", "2XL", "3XL", "4XL", "5XL"}).at(k);
         amount += sizes[k];
     }
-    Query(QStringLiteral("INSERT INTO work(makeid, bed, color, %1, amount) VALUES(:m, :b, :c, %2, :a)")
+    Query(QStringLiteral(
+              "INSERT INTO work(makeid, bed, color, %1, amount) VALUES(:m, :b, :c, %2, :a)")
               .arg(columns.join(u','), values.join(u',')))
         .bind(QStringLiteral(":m"), makeid)
         .bind(QStringLiteral(":b"), bed)
@@ -142,8 +148,7 @@ QStringList TestCouponPreview::rowsOf(const Page& page)
 QStringList TestCouponPreview::rowsOf(const Document& doc)
 {
     QStringList rows;
-    for (const Page& page : doc.pages)
-        rows << rowsOf(page);
+    for (const Page& page : doc.pages) rows << rowsOf(page);
     return rows;
 }
 
@@ -151,9 +156,12 @@ void TestCouponPreview::enterShowsTheOrderName_data()
 {
     QTest::addColumn<QString>("makeid");
     QTest::addColumn<QString>("name");
-    QTest::newRow("an order") << "K1" << "男式衬衫";
-    QTest::newRow("blanks around the number") << " K2 " << "裤子";
-    QTest::newRow("no such order") << "K9" << "";
+    QTest::newRow("an order") << "K1"
+                              << "男式衬衫";
+    QTest::newRow("blanks around the number") << " K2 "
+                                              << "裤子";
+    QTest::newRow("no such order") << "K9"
+                                   << "";
 }
 
 void TestCouponPreview::enterShowsTheOrderName()
@@ -188,14 +196,12 @@ void TestCouponPreview::rowsFollowBundleSizeProcessAndLot_data()
 {
     QTest::addColumn<QString>("makeid");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("bundle order, not lot order") << "K1"
-                                                 << QStringList{"K1|红|2|1|S|10|1", "K1|红|2|1|S|10|2",
-                                                                "K1|红|2|2|M|6|1",  "K1|红|2|2|M|6|2",
-                                                                "K1|白|1|3|S|4|1",  "K1|白|1|3|S|4|2"};
-    QTest::newRow("rows written out of order") << "K3"
-                                               << QStringList{"K3|灰|1|1|S|5|1", "K3|灰|1|1|S|5|2",
-                                                              "K3|灰|1|2|M|5|1", "K3|灰|1|2|M|5|2",
-                                                              "K3|灰|2|3|S|5|1", "K3|灰|2|3|S|5|2"};
+    QTest::newRow("bundle order, not lot order")
+        << "K1" << QStringList{"K1|红|2|1|S|10|1", "K1|红|2|1|S|10|2", "K1|红|2|2|M|6|1",
+                               "K1|红|2|2|M|6|2",  "K1|白|1|3|S|4|1",  "K1|白|1|3|S|4|2"};
+    QTest::newRow("rows written out of order")
+        << "K3" << QStringList{"K3|灰|1|1|S|5|1", "K3|灰|1|1|S|5|2", "K3|灰|1|2|M|5|1",
+                               "K3|灰|1|2|M|5|2", "K3|灰|2|3|S|5|1", "K3|灰|2|3|S|5|2"};
     QTest::newRow("only the order's own coupons") << "K2" << QStringList{"K2|红|1|1|S|7|1"};
     QTest::newRow("an order without coupons") << "K9" << QStringList{};
 }
@@ -215,8 +221,7 @@ void TestCouponPreview::rowsFollowBundleSizeProcessAndLot()
             heads << item.text;
     QCOMPARE(heads, captions());
     int boxes = 0;
-    for (const Item& item : doc.pages[0].items)
-        boxes += item.kind == Item::Box ? 1 : 0;
+    for (const Item& item : doc.pages[0].items) boxes += item.kind == Item::Box ? 1 : 0;
     QCOMPARE(boxes, 1);
 }
 
@@ -229,15 +234,16 @@ void TestCouponPreview::titleAndLetterLandscapePage()
     const Page& page = doc.pages.first();
     const Item* title = nullptr;
     for (const Item& item : page.items)
-        if (item.kind == Item::Text && item.text == QStringLiteral("工票预览"))
-            title = &item;
+        if (item.kind == Item::Text && item.text == QStringLiteral("工票预览")) title = &item;
     QVERIFY(title);
     QCOMPARE(title->style.pointSize, 20.0);
     // Everything stays within 6.35 mm of the paper's edges; the box spans the width between them.
     for (const Item& item : page.items) {
         const QRectF r = item.rect.normalized();
-        QVERIFY2(r.left() >= 6.35 - 1e-6 && r.right() <= 279.4 - 6.35 + 1e-6, qPrintable(item.text));
-        QVERIFY2(r.top() >= 6.35 - 1e-6 && r.bottom() <= 215.9 - 6.35 + 1e-6, qPrintable(item.text));
+        QVERIFY2(r.left() >= 6.35 - 1e-6 && r.right() <= 279.4 - 6.35 + 1e-6,
+                 qPrintable(item.text));
+        QVERIFY2(r.top() >= 6.35 - 1e-6 && r.bottom() <= 215.9 - 6.35 + 1e-6,
+                 qPrintable(item.text));
     }
     for (const Item& item : page.items)
         if (item.kind == Item::Box) {
@@ -251,7 +257,8 @@ void TestCouponPreview::longListRunsOverPages()
 {
     // 24 bundles of 3 processes: more coupons than one page holds.
     for (int bed = 1; bed <= 3; ++bed)
-        layLot(QStringLiteral("K5"), bed, QStringLiteral("色%1").arg(bed), {1, 2, 3, 4, 5, 6, 7, 8});
+        layLot(QStringLiteral("K5"), bed, QStringLiteral("色%1").arg(bed),
+               {1, 2, 3, 4, 5, 6, 7, 8});
     screen_->makeidBox()->setText(QStringLiteral("K5"));
     const Document doc = screen_->couponDocument();
     QVERIFY(doc.pages.size() > 1);
@@ -283,7 +290,9 @@ void TestCouponPreview::longListRunsOverPages()
 void TestCouponPreview::savedAsPdfOnLetterLandscape()
 {
     screen_->makeidBox()->setText(QStringLiteral("K1"));
-    const QString path = QDir(testdb::scratchDir()).filePath(QStringLiteral("coupons-%1.pdf").arg(testdb::currentEngine()));
+    const QString path =
+        QDir(testdb::scratchDir())
+            .filePath(QStringLiteral("coupons-%1.pdf").arg(testdb::currentEngine()));
     QString error;
     QVERIFY2(report::writePdf(screen_->couponDocument(), path, &error), qPrintable(error));
     QFile file(path);
@@ -294,7 +303,8 @@ void TestCouponPreview::savedAsPdfOnLetterLandscape()
     const qsizetype box = pdf.indexOf("/MediaBox");
     QVERIFY(box >= 0);
     const qsizetype open = pdf.indexOf('[', box);
-    const QList<QByteArray> corners = pdf.mid(open + 1, pdf.indexOf(']', open) - open - 1).simplified().split(' ');
+    const QList<QByteArray> corners =
+        pdf.mid(open + 1, pdf.indexOf(']', open) - open - 1).simplified().split(' ');
     QCOMPARE(corners.size(), 4);
     QVERIFY(qAbs(corners[2].toDouble() - 792) < 0.5);
     QVERIFY(qAbs(corners[3].toDouble() - 612) < 0.5);

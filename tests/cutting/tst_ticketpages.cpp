@@ -8,8 +8,8 @@
 #include "common/barcode.h"
 #include "common/output.h"
 #include "common/page.h"
-#include "cutting/ticketassembly.h"
 #include "cutting/lasersheet.h"
+#include "cutting/ticketassembly.h"
 #include "cutting/ticketlayout.h"
 
 #include <QFontMetricsF>
@@ -45,14 +45,17 @@ namespace {
 // Barcodes are unique over the whole program, like the coupons' barcodes in the database.
 int barcodeSerial = 1000;
 
-Coupon makeCoupon(const QString& makeid, int bed, int zhahao, int workid, const QString& barcode = {})
+Coupon makeCoupon(const QString& makeid, int bed, int zhahao, int workid,
+                  const QString& barcode = {})
 {
     Coupon c;
     c.makeid = makeid;
     c.bed = bed;
     c.zhahao = zhahao;
     c.workid = workid;
-    c.barcode = barcode.isEmpty() ? QStringLiteral("%1").arg(++barcodeSerial, 7, 10, QLatin1Char('0')) : barcode;
+    c.barcode = barcode.isEmpty()
+                    ? QStringLiteral("%1").arg(++barcodeSerial, 7, 10, QLatin1Char('0'))
+                    : barcode;
     c.sizename = QStringLiteral("XL");
     c.amount = QStringLiteral("25");
     c.color = QStringLiteral("藏青");
@@ -63,8 +66,7 @@ Coupon makeCoupon(const QString& makeid, int bed, int zhahao, int workid, const 
 Table bundle(int zhahao, int count, const QString& makeid = QStringLiteral("A2301"))
 {
     Table t;
-    for (int p = 1; p <= count; ++p)
-        t << makeCoupon(makeid, 3, zhahao, p);
+    for (int p = 1; p <= count; ++p) t << makeCoupon(makeid, 3, zhahao, p);
     return t;
 }
 
@@ -76,16 +78,14 @@ struct Tables {
 Tables lining(const QList<Table>& bundles)
 {
     Tables t;
-    if (bundles.isEmpty())
-        return t;
+    if (bundles.isEmpty()) return t;
     int lo = INT_MAX, hi = INT_MIN;
     for (const Table& b : bundles) {
         lo = std::min(lo, b.first().zhahao);
         hi = std::max(hi, b.first().zhahao);
     }
     const int mid = lo + (hi - lo) / 2;
-    for (const Table& b : bundles)
-        (b.first().zhahao <= mid ? t.left : t.right) << b;
+    for (const Table& b : bundles) (b.first().zhahao <= mid ? t.left : t.right) << b;
     return t;
 }
 
@@ -94,8 +94,7 @@ Tables shell(const QList<Table>& bundles)
 {
     Tables t;
     for (const Table& b : bundles)
-        for (int i = 0; i < b.size(); ++i)
-            (i % 2 == 0 ? t.left : t.right) << b[i];
+        for (int i = 0; i < b.size(); ++i) (i % 2 == 0 ? t.left : t.right) << b[i];
     return t;
 }
 
@@ -103,24 +102,29 @@ Tables shell(const QList<Table>& bundles)
 QList<Table> bundles(const QList<int>& counts, int first = 1)
 {
     QList<Table> list;
-    for (int i = 0; i < counts.size(); ++i)
-        list << bundle(first + i, counts[i]);
+    for (int i = 0; i < counts.size(); ++i) list << bundle(first + i, counts[i]);
     return list;
 }
 
 // A coupon as one line of all its fields, to compare coupons and tables.
 QString contents(const Coupon& c)
 {
-    return QStringList{c.makeid, QString::number(c.bed), QString::number(c.zhahao), c.barcode, c.sizename,
-                       c.amount, c.color, QString::number(c.workid), c.chbed}
+    return QStringList{c.makeid,
+                       QString::number(c.bed),
+                       QString::number(c.zhahao),
+                       c.barcode,
+                       c.sizename,
+                       c.amount,
+                       c.color,
+                       QString::number(c.workid),
+                       c.chbed}
         .join(QLatin1Char('/'));
 }
 
 QStringList contents(const Table& t)
 {
     QStringList list;
-    for (const Coupon& c : t)
-        list << contents(c);
+    for (const Coupon& c : t) list << contents(c);
     return list;
 }
 
@@ -148,11 +152,9 @@ int screenPageCount(const Table& left, const Table& right)
 {
     auto forColumn = [](const Table& t) {
         std::map<std::pair<QString, int>, int> perBundle;
-        for (const Coupon& c : t)
-            ++perBundle[{c.makeid, c.zhahao}];
+        for (const Coupon& c : t) ++perBundle[{c.makeid, c.zhahao}];
         int largest = 0;
-        for (const auto& [key, n] : perBundle)
-            largest = std::max(largest, n);
+        for (const auto& [key, n] : perBundle) largest = std::max(largest, n);
         return tickets::pagesFor(int(perBundle.size()), largest);
     };
     return std::max(forColumn(left), forColumn(right));
@@ -182,11 +184,13 @@ TicketPage samplePage(const QString& segment = QStringLiteral("前段"))
 {
     TicketPage page;
     for (int r = 0; r < tickets::kCouponRows; ++r) {
-        Coupon l = makeCoupon(QStringLiteral("A1001"), 6, 12, 21 + r, QStringLiteral("000122%1").arg(r + 1));
+        Coupon l = makeCoupon(QStringLiteral("A1001"), 6, 12, 21 + r,
+                              QStringLiteral("000122%1").arg(r + 1));
         l.sizename = QStringLiteral("XL");
         l.amount = QStringLiteral("25");
         l.color = QStringLiteral("红色");
-        Coupon rt = makeCoupon(QStringLiteral("B2002"), 7, 47, 31 + r, QStringLiteral("999993%1").arg(r + 1));
+        Coupon rt = makeCoupon(QStringLiteral("B2002"), 7, 47, 31 + r,
+                               QStringLiteral("999993%1").arg(r + 1));
         rt.sizename = QStringLiteral("M");
         rt.amount = QStringLiteral("30");
         rt.color = QStringLiteral("蓝色");
@@ -201,9 +205,10 @@ TicketPage samplePage(const QString& segment = QStringLiteral("前段"))
 
 // ---------------------------------------------------------------------------------------------
 // What a page really draws: a paint device whose engine records every text item (the top-left
-// corner of its text box, from the baseline QPainter chose minus the ascent the layouts are designed
-// for, 宋体's 0.859 em, whatever font was found) and every filled rectangle (the barcode bars), both in millimetres. This measures the
-// drawing itself rather than the item rects, and needs no glyph side bearings or ink guesses.
+// corner of its text box, from the baseline QPainter chose minus the ascent the layouts are
+// designed for, 宋体's 0.859 em, whatever font was found) and every filled rectangle (the barcode
+// bars), both in millimetres. This measures the drawing itself rather than the item rects, and
+// needs no glyph side bearings or ink guesses.
 
 struct DrawnText {
     QPointF topLeft;  // mm
@@ -213,7 +218,10 @@ struct DrawnText {
 
 class RecordingEngine : public QPaintEngine {
 public:
-    explicit RecordingEngine(double dotsPerMm) : QPaintEngine(QPaintEngine::AllFeatures), dotsPerMm_(dotsPerMm) {}
+    explicit RecordingEngine(double dotsPerMm)
+        : QPaintEngine(QPaintEngine::AllFeatures), dotsPerMm_(dotsPerMm)
+    {
+    }
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState&) override {}
@@ -246,7 +254,9 @@ private:
 
 class RecordingDevice : public QPaintDevice {
 public:
-    RecordingDevice(QSizeF paperMm, double dpi) : engine_(dpi / 25.4), paperMm_(paperMm), dpi_(dpi) {}
+    RecordingDevice(QSizeF paperMm, double dpi) : engine_(dpi / 25.4), paperMm_(paperMm), dpi_(dpi)
+    {
+    }
     QPaintEngine* paintEngine() const override { return &engine_; }
     RecordingEngine& engine() { return engine_; }
 
@@ -254,27 +264,27 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth:
-            return int(std::ceil(paperMm_.width() * dpi_ / 25.4));
-        case PdmHeight:
-            return int(std::ceil(paperMm_.height() * dpi_ / 25.4));
-        case PdmWidthMM:
-            return int(paperMm_.width());
-        case PdmHeightMM:
-            return int(paperMm_.height());
-        case PdmNumColors:
-            return 256;
-        case PdmDepth:
-            return 8;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return int(dpi_);
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
+            case PdmWidth:
+                return int(std::ceil(paperMm_.width() * dpi_ / 25.4));
+            case PdmHeight:
+                return int(std::ceil(paperMm_.height() * dpi_ / 25.4));
+            case PdmWidthMM:
+                return int(paperMm_.width());
+            case PdmHeightMM:
+                return int(paperMm_.height());
+            case PdmNumColors:
+                return 256;
+            case PdmDepth:
+                return 8;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return int(dpi_);
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
         }
         return 0;
     }
@@ -304,7 +314,7 @@ Drawn record(const report::Page& page, Layout layout)
 
 // A drawn barcode: its bars grouped back into one symbol.
 struct DrawnSymbol {
-    QRectF bars;        // from the first bar's left to the last bar's right, mm
+    QRectF bars;  // from the first bar's left to the last bar's right, mm
     double moduleMm = 0;
     QList<barcode::Bar> pattern;  // in modules from the first bar
 };
@@ -326,10 +336,10 @@ QList<DrawnSymbol> symbols(QList<QRectF> rects)
     QList<DrawnSymbol> result;
     for (const QList<QRectF>& g : groups) {
         DrawnSymbol s;
-        s.bars = QRectF(QPointF(g.first().left(), g.first().top()), QPointF(g.last().right(), g.first().bottom()));
+        s.bars = QRectF(QPointF(g.first().left(), g.first().top()),
+                        QPointF(g.last().right(), g.first().bottom()));
         s.moduleMm = g.first().width();
-        for (const QRectF& r : g)
-            s.moduleMm = std::min(s.moduleMm, r.width());
+        for (const QRectF& r : g) s.moduleMm = std::min(s.moduleMm, r.width());
         for (const QRectF& r : g)
             s.pattern.append({int(std::lround((r.left() - g.first().left()) / s.moduleMm)),
                               int(std::lround(r.width() / s.moduleMm))});
@@ -341,7 +351,9 @@ QList<DrawnSymbol> symbols(QList<QRectF> rects)
 bool sameBars(const QList<barcode::Bar>& a, const QList<barcode::Bar>& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const barcode::Bar& x, const barcode::Bar& y) { return x.start == y.start && x.width == y.width; });
+                      [](const barcode::Bar& x, const barcode::Bar& y) {
+                          return x.start == y.start && x.width == y.width;
+                      });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -350,8 +362,8 @@ bool sameBars(const QList<barcode::Bar>& a, const QList<barcode::Bar>& b)
 QImage rasterise(const report::Page& page, QSizeF paperMm, double dpi)
 {
     const double dotsPerMm = dpi / 25.4;
-    QImage image(int(std::ceil(paperMm.width() * dotsPerMm)), int(std::ceil(paperMm.height() * dotsPerMm)),
-                 QImage::Format_Grayscale8);
+    QImage image(int(std::ceil(paperMm.width() * dotsPerMm)),
+                 int(std::ceil(paperMm.height() * dotsPerMm)), QImage::Format_Grayscale8);
     // The image's resolution is the printer's, so point sizes of fonts come out as printed.
     image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
@@ -361,12 +373,12 @@ QImage rasterise(const report::Page& page, QSizeF paperMm, double dpi)
     return image;
 }
 
-report::Page withItems(const report::Page& page, const std::function<bool(const report::Item&)>& keep)
+report::Page withItems(const report::Page& page,
+                       const std::function<bool(const report::Item&)>& keep)
 {
     report::Page result;
     for (const report::Item& item : page.items)
-        if (keep(item))
-            result.items << item;
+        if (keep(item)) result.items << item;
     return result;
 }
 
@@ -378,8 +390,7 @@ QRect inkBounds(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         const uchar* line = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x)
-            if (line[x] < kInk)
-                bounds |= QRect(x, y, 1, 1);
+            if (line[x] < kInk) bounds |= QRect(x, y, 1, 1);
     }
     return bounds;
 }
@@ -390,13 +401,13 @@ bool blank(const QImage& image, const QRect& area)
     for (int y = a.top(); y <= a.bottom(); ++y) {
         const uchar* line = image.constScanLine(y);
         for (int x = a.left(); x <= a.right(); ++x)
-            if (line[x] < kInk)
-                return false;
+            if (line[x] < kInk) return false;
     }
     return true;
 }
 
-// Lengths of the alternating bar and space runs along one scan line, from the first bar to the last.
+// Lengths of the alternating bar and space runs along one scan line, from the first bar to the
+// last.
 QList<int> runs(const QImage& image, int y, int from, int to)
 {
     QList<int> list;
@@ -429,8 +440,7 @@ QStringList decode(const QImage& image, const QRect& area = {})
     hints.setTryDownscale(false);
     QStringList texts;
     for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
-        if (r.isValid())
-            texts << QString::fromStdString(r.text());
+        if (r.isValid()) texts << QString::fromStdString(r.text());
     return texts;
 }
 
@@ -454,19 +464,20 @@ QString expectedBarcode(const TicketPage& page, int side, int row)
 QString layoutName(Layout layout)
 {
     switch (layout) {
-    case Layout::Plain:
-        return QStringLiteral("plain");
-    case Layout::Barcode:
-        return QStringLiteral("barcode");
-    case Layout::LotBarcode:
-        return QStringLiteral("lot barcode");
-    case Layout::Continuous:
-        break;
+        case Layout::Plain:
+            return QStringLiteral("plain");
+        case Layout::Barcode:
+            return QStringLiteral("barcode");
+        case Layout::LotBarcode:
+            return QStringLiteral("lot barcode");
+        case Layout::Continuous:
+            break;
     }
     return QStringLiteral("continuous");
 }
 
-const QList<Layout> kLayouts = {Layout::Plain, Layout::Barcode, Layout::LotBarcode, Layout::Continuous};
+const QList<Layout> kLayouts = {Layout::Plain, Layout::Barcode, Layout::LotBarcode,
+                                Layout::Continuous};
 
 }  // namespace
 
@@ -530,7 +541,8 @@ void TestTicketPages::assembly_data()
     QTest::newRow("the page limit stops the run")
         << lining1to9.left << lining1to9.right << Mode::Lining << 2
         << QStringLiteral("1: 1 2 3 - | 6: 1 2 3 - / 2: 1 2 3 - | 7: 1 2 3 -");
-    QTest::newRow("a limit of 0 prints nothing") << lining1to9.left << lining1to9.right << Mode::Lining << 0 << QString();
+    QTest::newRow("a limit of 0 prints nothing")
+        << lining1to9.left << lining1to9.right << Mode::Lining << 0 << QString();
     {
         const Tables t = shell(bundles({3}, 7));
         QTest::newRow("shell, bundle of 3: processes 1 and 3 left, 2 right, one page")
@@ -556,18 +568,21 @@ void TestTicketPages::assembly_data()
     QTest::newRow("both tables empty") << Table() << Table() << Mode::Lining << 10 << QString();
     QTest::newRow("a column never mixes bundles")
         << (bundle(3, 2) + bundle(4, 5)) << Table() << Mode::Lining << 10
-        << QStringLiteral("3: 1 2 - - | none: - - - - / 4: 1 2 3 4 | none: - - - - / 4: 5 - - - | none: - - - -");
+        << QStringLiteral(
+               "3: 1 2 - - | none: - - - - / 4: 1 2 3 4 | none: - - - - / 4: 5 - - - | none: - - - "
+               "-");
     QTest::newRow("the same bundle number of another order is another bundle")
-        << (bundle(1, 2, QStringLiteral("A2301")) + bundle(1, 2, QStringLiteral("A2302"))) << Table()
-        << Mode::Lining << 10 << QStringLiteral("1: 1 2 - - | none: - - - - / 1: 1 2 - - | none: - - - -");
+        << (bundle(1, 2, QStringLiteral("A2301")) + bundle(1, 2, QStringLiteral("A2302")))
+        << Table() << Mode::Lining << 10
+        << QStringLiteral("1: 1 2 - - | none: - - - - / 1: 1 2 - - | none: - - - -");
     {
         // A label is written to every coupon of one bundle; two bundles with the same label
         // are still two bundles and never share a column.
         Table t = bundle(1, 2) + bundle(2, 2);
-        for (Coupon& c : t)
-            c.chbed = QStringLiteral("甲");
+        for (Coupon& c : t) c.chbed = QStringLiteral("甲");
         QTest::newRow("two bundles with the same label print apart")
-            << t << Table() << Mode::Lining << 10 << QStringLiteral("甲: 1 2 - - | none: - - - - / 甲: 1 2 - - | none: - - - -");
+            << t << Table() << Mode::Lining << 10
+            << QStringLiteral("甲: 1 2 - - | none: - - - - / 甲: 1 2 - - | none: - - - -");
     }
 }
 
@@ -592,8 +607,7 @@ void TestTicketPages::assembly()
     for (const TicketPage& p : pages)
         for (const Column* c : {&p.left, &p.right})
             for (const auto& row : c->rows)
-                if (row)
-                    QVERIFY2(all.contains(contents(*row)), qPrintable(contents(*row)));
+                if (row) QVERIFY2(all.contains(contents(*row)), qPrintable(contents(*row)));
 }
 
 void TestTicketPages::everyCouponOnce_data()
@@ -601,13 +615,16 @@ void TestTicketPages::everyCouponOnce_data()
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QList<int>>("counts");  // coupons of each bundle, bundles numbered from 1
 
-    QTest::newRow("lining, 9 bundles of 3") << Mode::Lining << QList<int>{3, 3, 3, 3, 3, 3, 3, 3, 3};
+    QTest::newRow("lining, 9 bundles of 3")
+        << Mode::Lining << QList<int>{3, 3, 3, 3, 3, 3, 3, 3, 3};
     QTest::newRow("lining, one bundle of 6") << Mode::Lining << QList<int>{6};
     QTest::newRow("lining, 2 bundles of 13") << Mode::Lining << QList<int>{13, 13};
     QTest::newRow("lining, 10 bundles of 4") << Mode::Lining << QList<int>(10, 4);
-    QTest::newRow("lining, bundles of different sizes") << Mode::Lining << QList<int>{5, 2, 8, 1, 4, 9, 3};
+    QTest::newRow("lining, bundles of different sizes")
+        << Mode::Lining << QList<int>{5, 2, 8, 1, 4, 9, 3};
     QTest::newRow("shell, 5 bundles of 7 (odd)") << Mode::Shell << QList<int>{7, 7, 7, 7, 7};
-    QTest::newRow("shell, bundles of 1: the right table is empty") << Mode::Shell << QList<int>{1, 1, 1, 1};
+    QTest::newRow("shell, bundles of 1: the right table is empty")
+        << Mode::Shell << QList<int>{1, 1, 1, 1};
     QTest::newRow("shell, 3 bundles of 9") << Mode::Shell << QList<int>{9, 9, 9};
     QTest::newRow("shell, bundles of different sizes") << Mode::Shell << QList<int>{3, 6, 1, 11, 2};
 }
@@ -642,15 +659,13 @@ void TestTicketPages::everyCouponOnce()
                     QCOMPARE(row->makeid, c.stub->makeid);
                     printed << contents(*row);
                 }
-                if (c.rows[0])
-                    ++pagesWithCoupons;
+                if (c.rows[0]) ++pagesWithCoupons;
             }
             QCOMPARE(printed, contents(table));  // each exactly once and in order
 
             // Pages the column needs: ⌈coupons / 4⌉ per bundle.
             std::map<std::pair<QString, int>, int> perBundle;
-            for (const Coupon& c : table)
-                ++perBundle[{c.makeid, c.zhahao}];
+            for (const Coupon& c : table) ++perBundle[{c.makeid, c.zhahao}];
             int needed = 0;
             for (const auto& [key, n] : perBundle)
                 needed += (n + tickets::kCouponRows - 1) / tickets::kCouponRows;
@@ -658,8 +673,7 @@ void TestTicketPages::everyCouponOnce()
         }
         int needed = 0;
         for (const TicketPage& p : pages)
-            if (p.left.rows[0] || p.right.rows[0])
-                ++needed;
+            if (p.left.rows[0] || p.right.rows[0]) ++needed;
         QCOMPARE(int(pages.size()), needed);  // no page of fillers only
     }
 }
@@ -673,13 +687,18 @@ void TestTicketPages::segmentFollowsTheModesColumn_data()
     QTest::addColumn<QString>("expected");
 
     // The lookup names processes 1..4 "裁前段" and 5..8 "车缝段"; nothing beyond.
-    QTest::newRow("lining follows the left") << Mode::Lining << 2 << 6 << true << QStringLiteral("裁前段");
-    QTest::newRow("shell follows the right") << Mode::Shell << 2 << 6 << true << QStringLiteral("车缝段");
-    QTest::newRow("lining, no segment for the left's process") << Mode::Lining << 11 << 6 << true << QString();
-    QTest::newRow("shell, no segment for the right's process") << Mode::Shell << 2 << 11 << true << QString();
+    QTest::newRow("lining follows the left")
+        << Mode::Lining << 2 << 6 << true << QStringLiteral("裁前段");
+    QTest::newRow("shell follows the right")
+        << Mode::Shell << 2 << 6 << true << QStringLiteral("车缝段");
+    QTest::newRow("lining, no segment for the left's process")
+        << Mode::Lining << 11 << 6 << true << QString();
+    QTest::newRow("shell, no segment for the right's process")
+        << Mode::Shell << 2 << 11 << true << QString();
     QTest::newRow("no lookup") << Mode::Lining << 2 << 6 << false << QString();
     // rightProcess 0: the right column holds fillers only; the page's own coupons still name it.
-    QTest::newRow("shell, right column of fillers") << Mode::Shell << 2 << 0 << true << QStringLiteral("裁前段");
+    QTest::newRow("shell, right column of fillers")
+        << Mode::Shell << 2 << 0 << true << QStringLiteral("裁前段");
 }
 
 void TestTicketPages::segmentFollowsTheModesColumn()
@@ -693,19 +712,19 @@ void TestTicketPages::segmentFollowsTheModesColumn()
     tickets::SegmentLookup lookup;
     if (withLookup)
         lookup = [](int workid) {
-            if (workid >= 1 && workid <= 4)
-                return QStringLiteral("裁前段");
-            if (workid >= 5 && workid <= 8)
-                return QStringLiteral("车缝段");
+            if (workid >= 1 && workid <= 4) return QStringLiteral("裁前段");
+            if (workid >= 5 && workid <= 8) return QStringLiteral("车缝段");
             return QString();
         };
     const Table left = {makeCoupon(QStringLiteral("A2301"), 3, 1, leftProcess)};
-    const Table right = rightProcess > 0 ? Table{makeCoupon(QStringLiteral("A2301"), 3, 2, rightProcess)} : Table{};
+    const Table right =
+        rightProcess > 0 ? Table{makeCoupon(QStringLiteral("A2301"), 3, 2, rightProcess)} : Table{};
     const QList<TicketPage> pages = run(left, right, 5, mode, lookup);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].segment, expected);
 
-    // Drawn: both segment fields show the name, or neither is drawn; the continuous layout has none.
+    // Drawn: both segment fields show the name, or neither is drawn; the continuous layout has
+    // none.
     for (const Layout layout : kLayouts) {
         const Drawn drawn = record(tickets::drawPage(pages[0], layout), layout);
         int shown = 0;
@@ -722,8 +741,7 @@ void TestTicketPages::segmentFollowsTheModesColumn()
 void TestTicketPages::fillersShowZeroEverywhere_data()
 {
     QTest::addColumn<Layout>("layout");
-    for (const Layout layout : kLayouts)
-        QTest::newRow(qPrintable(layoutName(layout))) << layout;
+    for (const Layout layout : kLayouts) QTest::newRow(qPrintable(layoutName(layout))) << layout;
 }
 
 // The second page of a bundle of 6 coupons, with an empty right table: every field of a filler
@@ -746,8 +764,7 @@ void TestTicketPages::fillersShowZeroEverywhere()
         // Stub fields lie left of 12 mm (left column) or between 105 and 122 mm (right column);
         // the segment names are not filled here.
         const bool stub = item.rect.x() < 12 || (item.rect.x() > 105 && item.rect.x() < 122);
-        if (stub)
-            continue;
+        if (stub) continue;
         const std::pair<int, int> cell{sideOf(item), rowOf(item)};
         (item.kind == report::Item::Barcode ? cellBarcodes : cellTexts)[cell] << item.text;
     }
@@ -779,11 +796,14 @@ void TestTicketPages::bundleLabelReplacesTheNumber_data()
     QTest::addColumn<QString>("shown");
     for (const Layout layout : kLayouts) {
         const QString name = layoutName(layout);
-        QTest::newRow(qPrintable(name + QStringLiteral(": label"))) << layout << QStringLiteral("十二扎") << QStringLiteral("十二扎");
+        QTest::newRow(qPrintable(name + QStringLiteral(": label")))
+            << layout << QStringLiteral("十二扎") << QStringLiteral("十二扎");
         QTest::newRow(qPrintable(name + QStringLiteral(": label with blanks")))
             << layout << QStringLiteral(" B-12 ") << QStringLiteral("B-12");
-        QTest::newRow(qPrintable(name + QStringLiteral(": blank label"))) << layout << QStringLiteral("   ") << QStringLiteral("812");
-        QTest::newRow(qPrintable(name + QStringLiteral(": no label"))) << layout << QString() << QStringLiteral("812");
+        QTest::newRow(qPrintable(name + QStringLiteral(": blank label")))
+            << layout << QStringLiteral("   ") << QStringLiteral("812");
+        QTest::newRow(qPrintable(name + QStringLiteral(": no label")))
+            << layout << QString() << QStringLiteral("812");
     }
 }
 
@@ -794,8 +814,7 @@ void TestTicketPages::bundleLabelReplacesTheNumber()
     QFETCH(QString, chbed);
     QFETCH(QString, shown);
     Table t = bundle(812, 3);
-    for (Coupon& c : t)
-        c.chbed = chbed;
+    for (Coupon& c : t) c.chbed = chbed;
     const QList<TicketPage> pages = run(t, {}, 10);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].left.stub->bundleText(), shown);
@@ -803,9 +822,9 @@ void TestTicketPages::bundleLabelReplacesTheNumber()
     const Drawn drawn = record(tickets::drawPage(pages[0], layout), layout);
     int count = 0;
     for (const DrawnText& d : drawn.texts) {
-        QVERIFY2(d.text != QStringLiteral("812") || shown == QStringLiteral("812"), "the number instead of the label");
-        if (d.text == shown)
-            ++count;
+        QVERIFY2(d.text != QStringLiteral("812") || shown == QStringLiteral("812"),
+                 "the number instead of the label");
+        if (d.text == shown) ++count;
     }
     QCOMPARE(count, 1 + 3);  // the stub and each of the three coupons
 }
@@ -836,8 +855,7 @@ void TestTicketPages::paper()
         QVERIFY2(bottom <= paper.height(), qPrintable(t.text));
         QVERIFY2(t.topLeft.x() < paper.width() - 3, qPrintable(t.text));
     }
-    for (const QRectF& r : drawn.rects)
-        QVERIFY(QRectF(QPointF(0, 0), paper).contains(r));
+    for (const QRectF& r : drawn.rects) QVERIFY(QRectF(QPointF(0, 0), paper).contains(r));
 }
 
 namespace {
@@ -874,7 +892,8 @@ void TestTicketPages::fieldPositions_data()
     // The rows below row 1 may lie within ±0.5 mm of the nominal offsets.
     auto add = [](Layout layout, const FieldRow& f, double dy = 0, const char* suffix = "") {
         QTest::addRow("%s: %s%s", qPrintable(layoutName(layout)), f.name, suffix)
-            << layout << f.expect << f.text << f.x << f.y + dy << (dy == 0 ? 0.3 : 0.5) << f.points << f.bold;
+            << layout << f.expect << f.text << f.x << f.y + dy << (dy == 0 ? 0.3 : 0.5) << f.points
+            << f.bold;
     };
     const Expect T = Expect::Text;
 
@@ -909,14 +928,14 @@ void TestTicketPages::fieldPositions_data()
         {"left segment", T, "前段", 7.9, 22.2, 11, true},
         {"right segment", T, "前段", 120.7, 22.2, 11, true},
     };
-    for (const FieldRow& f : plain)
-        add(Layout::Plain, f);
+    for (const FieldRow& f : plain) add(Layout::Plain, f);
     add(Layout::Plain, {"left coupon process", T, "22", 13.2, 2.4, 12, true}, 13.0, ", row 2");
     add(Layout::Plain, {"left coupon bundle", T, "12", 63.0, 2.4, 12, true}, 26.0, ", row 3");
     add(Layout::Plain, {"left coupon process", T, "23", 13.2, 2.4, 12, true}, 26.0, ", row 3");
     add(Layout::Plain, {"left coupon process", T, "24", 13.2, 2.4, 12, true}, 38.5, ", row 4");
     add(Layout::Plain, {"left coupon size", T, "XL", 29.6, 2.1, 12, true}, 38.5, ", row 4");
-    add(Layout::Plain, {"right coupon process, second copy", T, "33", 199.2, 2.4, 12, true}, 26.0, ", row 3");
+    add(Layout::Plain, {"right coupon process, second copy", T, "33", 199.2, 2.4, 12, true}, 26.0,
+        ", row 3");
     add(Layout::Plain, {"right coupon order", T, "B2002", 154.3, 2.1, 11, true}, 38.5, ", row 4");
     add(Layout::Plain, {"right coupon process", T, "34", 127.8, 2.4, 12, true}, 38.5, ", row 4");
 
@@ -951,13 +970,16 @@ void TestTicketPages::fieldPositions_data()
             {"left segment", T, "前段", 3.2, 27.5, 12, true},
             {"right segment", T, "前段", 106.9, 28.8, 12, true},
         };
-        for (const FieldRow& f : fields)
-            add(layout, f);
+        for (const FieldRow& f : fields) add(layout, f);
         add(layout, {"left coupon process", T, "22", 93.4, 0.8, 10, true}, 13.0, ", row 2");
-        add(layout, {"left coupon barcode", Expect::Barcode, "0001222", 29.6, 4.2, 3.7, false}, 13.0, ", row 2");
-        add(layout, {"left coupon process, second line", T, "23", 19.1, 4.2, 10, true}, 25.7, ", row 3");
-        add(layout, {"right coupon barcode", Expect::Barcode, "9999933", 138.6, 4.2, 3.7, false}, 25.7, ", row 3");
-        add(layout, {"left coupon barcode", Expect::Barcode, "0001224", 29.6, 4.2, 3.7, false}, 37.6, ", row 4");
+        add(layout, {"left coupon barcode", Expect::Barcode, "0001222", 29.6, 4.2, 3.7, false},
+            13.0, ", row 2");
+        add(layout, {"left coupon process, second line", T, "23", 19.1, 4.2, 10, true}, 25.7,
+            ", row 3");
+        add(layout, {"right coupon barcode", Expect::Barcode, "9999933", 138.6, 4.2, 3.7, false},
+            25.7, ", row 3");
+        add(layout, {"left coupon barcode", Expect::Barcode, "0001224", 29.6, 4.2, 3.7, false},
+            37.6, ", row 4");
         add(layout, {"right coupon bundle", T, "47", 165.1, 0.8, 10, true}, 37.6, ", row 4");
         add(layout, {"right coupon process", T, "34", 199.0, 0.8, 10, true}, 37.6, ", row 4");
     }
@@ -990,13 +1012,18 @@ void TestTicketPages::fieldPositions_data()
         {"left segment (none)", Expect::NotDrawn, "前段", 3.2, 27.5, 12, true},
         {"right segment (none)", Expect::NotDrawn, "前段", 106.9, 28.8, 12, true},
     };
-    for (const FieldRow& f : continuous)
-        add(Layout::Continuous, f);
+    for (const FieldRow& f : continuous) add(Layout::Continuous, f);
     add(Layout::Continuous, {"left coupon bundle", T, "12", 53.4, 2.6, 10, false}, 13.0, ", row 2");
-    add(Layout::Continuous, {"right coupon barcode", Expect::Barcode, "9999932", 138.6, 6.1, 3.7, false}, 13.0, ", row 2");
-    add(Layout::Continuous, {"left coupon process", T, "23", 93.4, 2.6, 10, false}, 25.7, ", row 3");
-    add(Layout::Continuous, {"left coupon barcode", Expect::Barcode, "0001224", 29.6, 6.1, 3.7, false}, 37.6, ", row 4");
-    add(Layout::Continuous, {"right coupon process, second line", T, "34", 128.3, 6.1, 10, false}, 37.6, ", row 4");
+    add(Layout::Continuous,
+        {"right coupon barcode", Expect::Barcode, "9999932", 138.6, 6.1, 3.7, false}, 13.0,
+        ", row 2");
+    add(Layout::Continuous, {"left coupon process", T, "23", 93.4, 2.6, 10, false}, 25.7,
+        ", row 3");
+    add(Layout::Continuous,
+        {"left coupon barcode", Expect::Barcode, "0001224", 29.6, 6.1, 3.7, false}, 37.6,
+        ", row 4");
+    add(Layout::Continuous, {"right coupon process, second line", T, "34", 128.3, 6.1, 10, false},
+        37.6, ", row 4");
 }
 
 // Each field is found where the ticket paper has it: a drawn text with the field's value whose
@@ -1025,13 +1052,14 @@ void TestTicketPages::fieldPositions()
         QVERIFY(expected.valid());
         bool found = false;
         for (const DrawnSymbol& s : symbols(drawn.rects)) {
-            const QPointF quietZoneCorner(s.bars.left() - barcode::kQuietZoneModules * s.moduleMm, s.bars.top());
-            if (!near(quietZoneCorner, tolerance))
-                continue;
+            const QPointF quietZoneCorner(s.bars.left() - barcode::kQuietZoneModules * s.moduleMm,
+                                          s.bars.top());
+            if (!near(quietZoneCorner, tolerance)) continue;
             QVERIFY2(!found, "two symbols in one field");
             found = true;
             QVERIFY2(sameBars(s.pattern, expected.bars), "another coupon's barcode in this field");
-            QVERIFY2(std::abs(s.bars.height() - points) <= 0.1, qPrintable(QString::number(s.bars.height())));
+            QVERIFY2(std::abs(s.bars.height() - points) <= 0.1,
+                     qPrintable(QString::number(s.bars.height())));
         }
         QVERIFY2(found, "no barcode drawn at the field");
         return;
@@ -1049,9 +1077,15 @@ void TestTicketPages::fieldPositions()
         QString seen;
         for (const DrawnText& t : drawn.texts)
             if (t.text == text)
-                seen += QStringLiteral(" (%1, %2)").arg(t.topLeft.x(), 0, 'f', 2).arg(t.topLeft.y(), 0, 'f', 2);
+                seen += QStringLiteral(" (%1, %2)")
+                            .arg(t.topLeft.x(), 0, 'f', 2)
+                            .arg(t.topLeft.y(), 0, 'f', 2);
         QFAIL(qPrintable(QStringLiteral("\"%1\" drawn %2 times near (%3, %4); drawn at:%5")
-                             .arg(text).arg(here.size()).arg(x).arg(y).arg(seen)));
+                             .arg(text)
+                             .arg(here.size())
+                             .arg(x)
+                             .arg(y)
+                             .arg(seen)));
     }
     QCOMPARE(here[0].font.pointSizeF(), points);
     QCOMPARE(here[0].font.bold(), bold);
@@ -1094,7 +1128,8 @@ namespace {
 QList<TicketPage> readBackPages()
 {
     Table left;
-    const QStringList leftCodes = {"0001234", "9999999", "0000000", "1000001", "0123456", "5550555"};
+    const QStringList leftCodes = {"0001234", "9999999", "0000000",
+                                   "1000001", "0123456", "5550555"};
     for (int i = 0; i < leftCodes.size(); ++i) {
         Coupon c = makeCoupon(QStringLiteral("A2301"), 14, 201, i + 1, leftCodes[i]);
         c.chbed = QStringLiteral("十二扎");
@@ -1115,11 +1150,11 @@ QList<TicketPage> readBackPages()
 
 // A barcode as printed: measured on a rendering of its item alone.
 struct PrintedSymbol {
-    int item;          // index in the page's items
-    QString where;     // for messages
-    QRect bars;        // the symbol's ink, dots
-    int module;        // the narrowest bar or space of the middle scan line, dots
-    QList<int> widths; // bars and spaces of the middle scan line, dots
+    int item;           // index in the page's items
+    QString where;      // for messages
+    QRect bars;         // the symbol's ink, dots
+    int module;         // the narrowest bar or space of the middle scan line, dots
+    QList<int> widths;  // bars and spaces of the middle scan line, dots
     QRect withQuietZones() const
     {
         const int quiet = barcode::kQuietZoneModules * module;
@@ -1140,12 +1175,13 @@ PrintedPage printPage(const TicketPage& ticket, int number, Layout layout, doubl
     result.page = tickets::drawPage(ticket, layout);
     const QSizeF paper = tickets::paperFor(layout);
     result.printed = rasterise(result.page, paper, dpi);
-    result.others = rasterise(
-        withItems(result.page, [](const report::Item& i) { return i.kind != report::Item::Barcode; }), paper, dpi);
+    result.others =
+        rasterise(withItems(result.page,
+                            [](const report::Item& i) { return i.kind != report::Item::Barcode; }),
+                  paper, dpi);
     for (int i = 0; i < result.page.items.size(); ++i) {
         const report::Item& item = result.page.items[i];
-        if (item.kind != report::Item::Barcode || item.hidden)
-            continue;
+        if (item.kind != report::Item::Barcode || item.hidden) continue;
         PrintedSymbol s;
         s.item = i;
         s.where = QStringLiteral("page %1, %2 column, row %3, \"%4\"")
@@ -1153,8 +1189,9 @@ PrintedPage printPage(const TicketPage& ticket, int number, Layout layout, doubl
                       .arg(sideOf(item) == 0 ? QStringLiteral("left") : QStringLiteral("right"))
                       .arg(rowOf(item) + 1)
                       .arg(item.text);
-        const QImage alone = rasterise(withItems(result.page, [&item](const report::Item& x) { return &x == &item; }),
-                                       paper, dpi);
+        const QImage alone = rasterise(
+            withItems(result.page, [&item](const report::Item& x) { return &x == &item; }), paper,
+            dpi);
         s.bars = inkBounds(alone);
         if (!s.bars.isEmpty()) {
             s.widths = runs(alone, s.bars.center().y(), s.bars.left(), s.bars.right());
@@ -1203,7 +1240,8 @@ void TestTicketPages::barcodesReadBack()
 
             // The bars fill the field's height.
             const QRectF field(item.rect.topLeft() * dotsPerMm, item.rect.size() * dotsPerMm);
-            QVERIFY2(std::abs(s.bars.top() - field.top()) <= 1 && std::abs(s.bars.bottom() + 1 - field.bottom()) <= 1,
+            QVERIFY2(std::abs(s.bars.top() - field.top()) <= 1 &&
+                         std::abs(s.bars.bottom() + 1 - field.bottom()) <= 1,
                      at);
 
             // Whole-dot modules: every bar and space of the middle scan line is 1 to 4 times the
@@ -1216,7 +1254,8 @@ void TestTicketPages::barcodesReadBack()
             QCOMPARE(modules, barcode::code128(item.text).modules);
             const double moduleMm = s.module / dotsPerMm;
             const int total = modules + 2 * barcode::kQuietZoneModules;
-            QVERIFY2(moduleMm >= barcode::kMinModuleMm - 1e-9, qPrintable(s.where + QStringLiteral(": module under 0.25 mm")));
+            QVERIFY2(moduleMm >= barcode::kMinModuleMm - 1e-9,
+                     qPrintable(s.where + QStringLiteral(": module under 0.25 mm")));
             QVERIFY2(moduleMm <= 0.35 + 1e-9, at);
             if (total * moduleMm <= item.rect.width() + 1e-9) {
                 // It fits: one dot more would be over the preferred width or not fit.
@@ -1226,20 +1265,25 @@ void TestTicketPages::barcodesReadBack()
             } else {
                 // Wider than the field: the narrowest whole-dot module of at least 0.25 mm.
                 QVERIFY2((s.module - 1) / dotsPerMm < barcode::kMinModuleMm,
-                         qPrintable(s.where + QStringLiteral(": wider than the field with a module over the minimum")));
+                         qPrintable(s.where +
+                                    QStringLiteral(
+                                        ": wider than the field with a module over the minimum")));
             }
 
             // The quiet zone starts at the field's left; a symbol wider than the field extends
             // to the right, still on the paper.
             const QRect zone = s.withQuietZones();
             QVERIFY2(std::abs(zone.left() - field.left()) <= 1, at);
-            QVERIFY2(printed.printed.rect().contains(zone), qPrintable(s.where + QStringLiteral(": off the paper")));
+            QVERIFY2(printed.printed.rect().contains(zone),
+                     qPrintable(s.where + QStringLiteral(": off the paper")));
 
             // Read back from the printed page, cropped round the symbol and its quiet zones with
             // a millimetre's margin at the sides.
             const int margin = int(std::ceil(dotsPerMm));
-            const QStringList read = decode(printed.printed, zone.adjusted(-margin, -margin / 3, margin, margin / 3));
-            QVERIFY2(read == QStringList{item.text}, qPrintable(s.where + QStringLiteral(" read as [%1]").arg(read.join(", "))));
+            const QStringList read =
+                decode(printed.printed, zone.adjusted(-margin, -margin / 3, margin, margin / 3));
+            QVERIFY2(read == QStringList{item.text},
+                     qPrintable(s.where + QStringLiteral(" read as [%1]").arg(read.join(", "))));
         }
 
         // The whole page, cut into one cell per coupon (a column's half of the paper, from halfway
@@ -1249,18 +1293,21 @@ void TestTicketPages::barcodesReadBack()
         for (int side = 0; side < 2; ++side) {
             QList<QRect> column;
             for (const PrintedSymbol& s : printed.symbols)
-                if (sideOf(printed.page.items[s.item]) == side)
-                    column << s.bars;
-            std::sort(column.begin(), column.end(), [](const QRect& x, const QRect& y) { return x.top() < y.top(); });
+                if (sideOf(printed.page.items[s.item]) == side) column << s.bars;
+            std::sort(column.begin(), column.end(),
+                      [](const QRect& x, const QRect& y) { return x.top() < y.top(); });
             QCOMPARE(column.size(), tickets::kCouponRows);
             const int middle = printed.printed.width() / 2;
             for (int row = 0; row < column.size(); ++row) {
                 const int top = row == 0 ? 0 : (column[row - 1].bottom() + column[row].top()) / 2;
-                const int bottom = row + 1 == column.size() ? printed.printed.height()
-                                                            : (column[row].bottom() + column[row + 1].top()) / 2;
-                const QRect cell(QPoint(side == 0 ? 0 : middle, top),
-                                 QPoint(side == 0 ? middle - 1 : printed.printed.width() - 1, bottom - 1));
-                QCOMPARE(decode(printed.printed, cell), QStringList{expectedBarcode(pages[p], side, row)});
+                const int bottom = row + 1 == column.size()
+                                       ? printed.printed.height()
+                                       : (column[row].bottom() + column[row + 1].top()) / 2;
+                const QRect cell(
+                    QPoint(side == 0 ? 0 : middle, top),
+                    QPoint(side == 0 ? middle - 1 : printed.printed.width() - 1, bottom - 1));
+                QCOMPARE(decode(printed.printed, cell),
+                         QStringList{expectedBarcode(pages[p], side, row)});
             }
         }
     }
@@ -1281,10 +1328,13 @@ void TestTicketPages::barcodesStandClear()
             const QRect zone = s.withQuietZones();
             const int edge = int(std::ceil(zone.height() * 0.1));
             const QRect band = zone.adjusted(0, edge, 0, -edge);
-            QVERIFY2(blank(printed.others, band), qPrintable(s.where + QStringLiteral(": other ink in the symbol or its quiet zones")));
+            QVERIFY2(blank(printed.others, band),
+                     qPrintable(s.where +
+                                QStringLiteral(": other ink in the symbol or its quiet zones")));
             for (const PrintedSymbol& o : printed.symbols)
                 if (o.item != s.item)
-                    QVERIFY2(!zone.intersects(o.bars), qPrintable(s.where + QStringLiteral(": overlaps ") + o.where));
+                    QVERIFY2(!zone.intersects(o.bars),
+                             qPrintable(s.where + QStringLiteral(": overlaps ") + o.where));
         }
     }
 }
@@ -1353,12 +1403,11 @@ void TestTicketPages::laserSheetReadsBack()
     for (const report::Page& page : doc.pages) {
         const QImage image = rasterise(page, doc.paperMm, dpi);
         for (const report::Item& item : page.items) {
-            if (item.kind != report::Item::Barcode)
-                continue;
+            if (item.kind != report::Item::Barcode) continue;
             // The field with a millimetre around it; the 0.254 mm symbol fits its 40.2 mm field.
             const QRectF mm = item.rect.adjusted(-1, -1, 1, 1);
-            const QRect area(int(mm.left() * dotsPerMm), int(mm.top() * dotsPerMm), int(mm.width() * dotsPerMm),
-                             int(mm.height() * dotsPerMm));
+            const QRect area(int(mm.left() * dotsPerMm), int(mm.top() * dotsPerMm),
+                             int(mm.width() * dotsPerMm), int(mm.height() * dotsPerMm));
             const QStringList texts = decode(image, area);
             QCOMPARE(texts, QStringList{item.text});
             read << texts;

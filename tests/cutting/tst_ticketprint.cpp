@@ -72,8 +72,7 @@ QStringList tableColumn(const QString& table, const QString& column)
     Query q(QStringLiteral("SELECT %1 FROM %2 ORDER BY zhahao, workid").arg(column, table));
     q.exec();
     QStringList values;
-    while (q.next())
-        values << q.value(0).toString().trimmed();
+    while (q.next()) values << q.value(0).toString().trimmed();
     return values;
 }
 
@@ -82,8 +81,7 @@ QString bundles(const QString& table)
     Query q(QStringLiteral("SELECT DISTINCT zhahao FROM %1 ORDER BY zhahao").arg(table));
     q.exec();
     QStringList list;
-    while (q.next())
-        list << q.value(0).toString();
+    while (q.next()) list << q.value(0).toString();
     return list.join(QLatin1Char(','));
 }
 
@@ -112,7 +110,8 @@ private slots:
     void printToPdfDirGetsOneFilePerPage();
 
 private:
-    void lot(const QString& makeid, int bed, const QList<QPair<QString, QList<int>>>& lines, const QStringList& sizes);
+    void lot(const QString& makeid, int bed, const QList<QPair<QString, QList<int>>>& lines,
+             const QStringList& sizes);
     int allCoupons(const QString& makeid, const QString& where = QString());
     std::unique_ptr<UnexpectedMessages> unexpected_;
 };
@@ -120,26 +119,39 @@ private:
 void TestTicketPrint::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     // T1: 6 processes (a bundle needs two pages), T2: 3 processes (an odd count).
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('T1', 5000), ('T2', 5000)")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('T1', 1, 6), ('T2', 1, 3)")).exec();
+    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('T1', 5000), ('T2', 5000)"))
+        .exec();
+    Query(QStringLiteral(
+              "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('T1', 1, 6), ('T2', 1, 3)"))
+        .exec();
     for (int p = 1; p <= 6; ++p)
-        Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price) VALUES('T1', :p, 'x', 0.1)"))
+        Query(
+            QStringLiteral(
+                "INSERT INTO workname(makeid, workid, workname, price) VALUES('T1', :p, 'x', 0.1)"))
             .bind(QStringLiteral(":p"), p)
             .exec();
     for (int p = 1; p <= 3; ++p)
-        Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price) VALUES('T2', :p, 'y', 0.1)"))
+        Query(
+            QStringLiteral(
+                "INSERT INTO workname(makeid, workid, workname, price) VALUES('T2', :p, 'y', 0.1)"))
             .bind(QStringLiteral(":p"), p)
             .exec();
-    // T1 lot 1: bundles 1 … 9 (3 colours × 3 sizes); lot 2: bundles 10 and 11. T2 lot 1: bundles 1 … 4.
+    // T1 lot 1: bundles 1 … 9 (3 colours × 3 sizes); lot 2: bundles 10 and 11. T2 lot 1: bundles 1
+    // … 4.
     const QStringList sml{QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")};
-    lot(QStringLiteral("T1"), 1, {{QStringLiteral("红"), {10, 11, 12}}, {QStringLiteral("白"), {20, 21, 22}}, {QStringLiteral("黑"), {30, 31, 32}}}, sml);
-    lot(QStringLiteral("T1"), 2, {{QStringLiteral("蓝"), {5, 6}}}, {QStringLiteral("S"), QStringLiteral("M")});
-    lot(QStringLiteral("T2"), 1, {{QStringLiteral("灰"), {1, 2}}, {QStringLiteral("绿"), {3, 4}}}, {QStringLiteral("S"), QStringLiteral("M")});
+    lot(QStringLiteral("T1"), 1,
+        {{QStringLiteral("红"), {10, 11, 12}},
+         {QStringLiteral("白"), {20, 21, 22}},
+         {QStringLiteral("黑"), {30, 31, 32}}},
+        sml);
+    lot(QStringLiteral("T1"), 2, {{QStringLiteral("蓝"), {5, 6}}},
+        {QStringLiteral("S"), QStringLiteral("M")});
+    lot(QStringLiteral("T2"), 1, {{QStringLiteral("灰"), {1, 2}}, {QStringLiteral("绿"), {3, 4}}},
+        {QStringLiteral("S"), QStringLiteral("M")});
 }
 
 void TestTicketPrint::cleanup()
@@ -148,8 +160,8 @@ void TestTicketPrint::cleanup()
     unexpected_.reset();
 }
 
-void TestTicketPrint::lot(const QString& makeid, int bed, const QList<QPair<QString, QList<int>>>& lines,
-                          const QStringList& sizes)
+void TestTicketPrint::lot(const QString& makeid, int bed,
+                          const QList<QPair<QString, QList<int>>>& lines, const QStringList& sizes)
 {
     for (const auto& line : lines) {
         QList<int> pieces = line.second;
@@ -161,7 +173,10 @@ void TestTicketPrint::lot(const QString& makeid, int bed, const QList<QPair<QStr
 
 int TestTicketPrint::allCoupons(const QString& makeid, const QString& where)
 {
-    return Query(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='%1' %2").arg(makeid, where)).scalar().toInt();
+    return Query(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='%1' %2")
+                     .arg(makeid, where))
+        .scalar()
+        .toInt();
 }
 
 void TestTicketPrint::liningHalvesByBundleNumber()
@@ -198,8 +213,10 @@ void TestTicketPrint::shellAlternatesWithinEveryBundle()
     procs::createPrintTables(c, t);
     // Three processes: 1 and 3 left, 2 right, for every bundle (the count restarts per bundle).
     QCOMPARE(procs::fillShell(c, t, {QStringLiteral("T2"), 1, 1, true}), 12);
-    QCOMPARE(tableColumn(t.left, QStringLiteral("workid")).join(QLatin1Char(',')), QStringLiteral("1,3,1,3,1,3,1,3"));
-    QCOMPARE(tableColumn(t.right, QStringLiteral("workid")).join(QLatin1Char(',')), QStringLiteral("2,2,2,2"));
+    QCOMPARE(tableColumn(t.left, QStringLiteral("workid")).join(QLatin1Char(',')),
+             QStringLiteral("1,3,1,3,1,3,1,3"));
+    QCOMPARE(tableColumn(t.right, QStringLiteral("workid")).join(QLatin1Char(',')),
+             QStringLiteral("2,2,2,2"));
     // The quantity travels as text.
     QCOMPARE(tableColumn(t.left, QStringLiteral("amount")).first(), QStringLiteral("1"));
     procs::dropPrintTables(c, t);
@@ -235,8 +252,14 @@ void TestTicketPrint::continuousScreenSplitsByProcess()
     screen.toBox()->setText(QStringLiteral("2"));
     screen.toEnter();
     const procs::PrintTables t = procs::continuousTables();
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE workid > 3").arg(t.left)).scalar().toInt(), 0);
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE workid <= 3").arg(t.right)).scalar().toInt(), 0);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE workid > 3").arg(t.left))
+                 .scalar()
+                 .toInt(),
+             0);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE workid <= 3").arg(t.right))
+                 .scalar()
+                 .toInt(),
+             0);
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1").arg(t.left)).scalar().toInt() +
                  Query(QStringLiteral("SELECT count(*) FROM %1").arg(t.right)).scalar().toInt(),
              allCoupons(QStringLiteral("T1")));
@@ -263,7 +286,10 @@ void TestTicketPrint::exclusionsLeaveThePreview()
     QVERIFY(screen.exclusionGroup()->isHidden());
     const procs::PrintTables t = procs::ticketTables();
     for (const QString& table : {t.left, t.right}) {
-        QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE workid >= 5").arg(table)).scalar().toInt(), 0);
+        QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM %1 WHERE workid >= 5").arg(table))
+                     .scalar()
+                     .toInt(),
+                 0);
         QVERIFY(Query(QStringLiteral("SELECT count(*) FROM %1").arg(table)).scalar().toInt() > 0);
     }
     QCOMPARE(screen.previewGrid()->rowCount(), 54);  // the preview is not refreshed
@@ -310,7 +336,8 @@ void TestTicketPrint::everyCouponOnceOnThePages()
     else
         s->orderBox()->setText(makeid);
     s->fromBox()->setText(QStringLiteral("1"));
-    s->toBox()->setText(screen.startsWith(QLatin1String("bundle")) ? QStringLiteral("99") : QStringLiteral("1"));
+    s->toBox()->setText(screen.startsWith(QLatin1String("bundle")) ? QStringLiteral("99")
+                                                                   : QStringLiteral("1"));
     s->toEnter();
     // Enter on the last field twice fills once more, never twice over.
     s->toEnter();
@@ -322,10 +349,12 @@ void TestTicketPrint::everyCouponOnceOnThePages()
     QStringList printed = pages.barcodes();
     QStringList expected;
     // The bundle screens select bundles 1 … 99 (every lot), the others lot 1.
-    Query q(QStringLiteral("SELECT barcode FROM printout WHERE makeid=:m AND (bed=1 OR :all=1) ORDER BY barcode"));
-    q.bind(QStringLiteral(":m"), makeid).bind(QStringLiteral(":all"), screen.startsWith(QLatin1String("bundle"))).exec();
-    while (q.next())
-        expected << q.value(0).toString();
+    Query q(QStringLiteral(
+        "SELECT barcode FROM printout WHERE makeid=:m AND (bed=1 OR :all=1) ORDER BY barcode"));
+    q.bind(QStringLiteral(":m"), makeid)
+        .bind(QStringLiteral(":all"), screen.startsWith(QLatin1String("bundle")))
+        .exec();
+    while (q.next()) expected << q.value(0).toString();
     printed.sort();
     QCOMPARE(printed, expected);
     // The PDF of the same selection has the same pages.
@@ -406,7 +435,8 @@ void TestTicketPrint::segmentNamesOnTheTickets()
     auto segments = [](const report::Page& p) {
         QStringList shown;
         for (const report::Item& item : p.items)
-            if (item.kind == report::Item::Text && item.text == QStringLiteral("前道") && !item.hidden)
+            if (item.kind == report::Item::Text && item.text == QStringLiteral("前道") &&
+                !item.hidden)
                 shown << item.text;
         return shown.size();
     };
@@ -450,8 +480,7 @@ void TestTicketPrint::laserSheetPairsOneProcess()
     int barcodes = 0;
     const report::Document doc = tickets::laserSheet(odd, tickets::kLaserLengths[0]);
     for (const report::Page& p : doc.pages)
-        for (const report::Item& item : p.items)
-            barcodes += item.kind == report::Item::Barcode;
+        for (const report::Item& item : p.items) barcodes += item.kind == report::Item::Barcode;
     QCOMPARE(barcodes, 9);
     QCOMPARE(tickets::laserLinesPerPage(210), 15);
     QCOMPARE(tickets::laserLinesPerPage(262), 20);

@@ -59,15 +59,20 @@ private:
 void TestBundleLabels::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname) VALUES('K1', '衬衫'), ('K2', '裤子')")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 3), ('K2', 1, 2)")).exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES "
-                         "('K1', 1, '裁片'), ('K1', 2, '上领'), ('K1', 3, '上袖'), ('K2', 1, '合缝'), ('K2', 2, '锁边')"))
+    Query(QStringLiteral(
+              "INSERT INTO zhdan(makeid, makeidname) VALUES('K1', '衬衫'), ('K2', '裤子')"))
         .exec();
-    layLot(QStringLiteral("K1"), 1, {{QStringLiteral("红"), {10, 12}}, {QStringLiteral("白"), {5, 0}}});
+    Query(QStringLiteral(
+              "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 3), ('K2', 1, 2)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES "
+                         "('K1', 1, '裁片'), ('K1', 2, '上领'), ('K1', 3, '上袖'), ('K2', 1, "
+                         "'合缝'), ('K2', 2, '锁边')"))
+        .exec();
+    layLot(QStringLiteral("K1"), 1,
+           {{QStringLiteral("红"), {10, 12}}, {QStringLiteral("白"), {5, 0}}});
     layLot(QStringLiteral("K1"), 2, {{QStringLiteral("黑"), {8, 0}}});
     layLot(QStringLiteral("K2"), 1, {{QStringLiteral("红"), {7, 0}}});
     boxes_ = std::make_unique<FakeMessages>();
@@ -82,10 +87,12 @@ void TestBundleLabels::cleanup()
     Connection::main().close();
 }
 
-void TestBundleLabels::layLot(const QString& makeid, int bed, const QList<QPair<QString, QList<int>>>& lines)
+void TestBundleLabels::layLot(const QString& makeid, int bed,
+                              const QList<QPair<QString, QList<int>>>& lines)
 {
     for (const auto& [colour, sizes] : lines)
-        Query(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, s2, amount) VALUES(:m, :b, :c, :s1, :s2, :a)"))
+        Query(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, s2, amount) VALUES(:m, :b, "
+                             ":c, :s1, :s2, :a)"))
             .bind(QStringLiteral(":m"), makeid)
             .bind(QStringLiteral(":b"), bed)
             .bind(QStringLiteral(":c"), colour)
@@ -119,7 +126,9 @@ QStringList TestBundleLabels::shownBundles() const
     QStringList lines;
     const QTableWidget* grid = screen_->grid();
     for (int r = 0; r < grid->rowCount(); ++r)
-        lines << QStringList{grid->item(r, 0)->text(), grid->item(r, 1)->text(), grid->item(r, 2)->text()}.join(u'|');
+        lines << QStringList{grid->item(r, 0)->text(), grid->item(r, 1)->text(),
+                             grid->item(r, 2)->text()}
+                     .join(u'|');
     return lines;
 }
 
@@ -136,8 +145,7 @@ QLineEdit* TestBundleLabels::currentEditor() const
     // Editors closed earlier wait hidden for their deletion; the open one is shown.
     const auto editors = screen_->grid()->viewport()->findChildren<QLineEdit*>();
     for (QLineEdit* editor : editors)
-        if (editor->isVisible())
-            return editor;
+        if (editor->isVisible()) return editor;
     return nullptr;
 }
 
@@ -182,8 +190,7 @@ void TestBundleLabels::listsTheLot()
         QVERIFY(!(grid->item(r, 1)->flags() & Qt::ItemIsEditable));
         QVERIFY(grid->item(r, 2)->flags() & Qt::ItemIsEditable);
     }
-    if (!bundles.isEmpty())
-        QCOMPARE(grid->currentRow(), 0);
+    if (!bundles.isEmpty()) QCOMPARE(grid->currentRow(), 0);
     QCOMPARE(boxes_->texts(), QStringList());
 }
 
@@ -192,15 +199,30 @@ void TestBundleLabels::writesTheLabelToEveryCouponOfTheBundle_data()
     QTest::addColumn<QString>("before");  // bundle 1's label before
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("a label") << "" << "甲一" << "甲一";
-    QTest::newRow("a quote in the label") << "" << "A'1" << "A'1";
-    QTest::newRow("quotes and a semicolon") << "" << "x'; delete from printout; --" << "x'; delete from printout; --";
-    QTest::newRow("blanks around the label") << "" << "  乙 " << "乙";
-    QTest::newRow("a new label over an old one") << "旧标" << "新标" << "新标";
-    QTest::newRow("empty clears the label") << "旧标" << "" << "";
-    QTest::newRow("blanks alone clear the label") << "旧标" << "   " << "";
-    QTest::newRow("as long as the column") << "" << QString(Tzhahaotihuanfrm::kMaxLabelLength, u'扎')
-                                           << QString(Tzhahaotihuanfrm::kMaxLabelLength, u'扎');
+    QTest::newRow("a label") << ""
+                             << "甲一"
+                             << "甲一";
+    QTest::newRow("a quote in the label") << ""
+                                          << "A'1"
+                                          << "A'1";
+    QTest::newRow("quotes and a semicolon") << ""
+                                            << "x'; delete from printout; --"
+                                            << "x'; delete from printout; --";
+    QTest::newRow("blanks around the label") << ""
+                                             << "  乙 "
+                                             << "乙";
+    QTest::newRow("a new label over an old one") << "旧标"
+                                                 << "新标"
+                                                 << "新标";
+    QTest::newRow("empty clears the label") << "旧标"
+                                            << ""
+                                            << "";
+    QTest::newRow("blanks alone clear the label") << "旧标"
+                                                  << "   "
+                                                  << "";
+    QTest::newRow("as long as the column")
+        << "" << QString(Tzhahaotihuanfrm::kMaxLabelLength, u'扎')
+        << QString(Tzhahaotihuanfrm::kMaxLabelLength, u'扎');
 }
 
 void TestBundleLabels::writesTheLabelToEveryCouponOfTheBundle()
@@ -208,7 +230,9 @@ void TestBundleLabels::writesTheLabelToEveryCouponOfTheBundle()
     QFETCH(QString, before);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    Query(QStringLiteral("UPDATE printout SET chbed=:a WHERE makeid='K1' AND zhahao=1")).bind(QStringLiteral(":a"), before).exec();
+    Query(QStringLiteral("UPDATE printout SET chbed=:a WHERE makeid='K1' AND zhahao=1"))
+        .bind(QStringLiteral(":a"), before)
+        .exec();
     Query(QStringLiteral("UPDATE printout SET chbed='别的' WHERE makeid='K1' AND zhahao=3")).exec();
     listLot(QStringLiteral("K1"), 1);
     QCOMPARE(screen_->grid()->item(0, 2)->text(), before);
@@ -222,7 +246,8 @@ void TestBundleLabels::writesTheLabelToEveryCouponOfTheBundle()
     QCOMPARE(label(QStringLiteral("K1"), 3), QStringLiteral("别的"));
     QCOMPARE(label(QStringLiteral("K1"), 4), QString(""));
     QCOMPARE(label(QStringLiteral("K2"), 1), QString(""));
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM printout")).scalar().toInt(), 3 * 4 + 2 * 1);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM printout")).scalar().toInt(),
+             3 * 4 + 2 * 1);
     // The list is read again and shows what was stored.
     QCOMPARE(shownBundles(), (QStringList{"K1|1|" + stored, "K1|2|", "K1|3|别的"}));
     QCOMPARE(screen_->unsavedLabels(), (QHash<int, QString>{}));
@@ -295,8 +320,7 @@ void TestBundleLabels::leavingTheLabelWithoutEnter()
     QFETCH(int, toColumn);
     QFETCH(QStringList, messages);
     listLot(QStringLiteral("K1"), 1);
-    if (!typed.isEmpty())
-        typeLabel(0, typed);
+    if (!typed.isEmpty()) typeLabel(0, typed);
     screen_->grid()->setCurrentCell(toRow, toColumn);  // closes the editor, keeping its text
     QCOMPARE(boxes_->texts(), messages);
     // Nothing is written, but the typed text stays in its cell...
@@ -351,17 +375,18 @@ void TestBundleLabels::saveAndClose()
     QFETCH(QString, button);
     QFETCH(QStringList, messages);
     QFETCH(bool, closed);
-    if (bed > 0)
-        listLot(QStringLiteral("K1"), bed);
+    if (bed > 0) listLot(QStringLiteral("K1"), bed);
     QPushButton* pressed = screen_->button(button);
     QVERIFY(pressed);
     pressed->click();
     QCOMPARE(boxes_->texts(), messages);
-    if (!messages.isEmpty())
-        QCOMPARE(boxes_->shown.last().caption, QStringLiteral("提示信息"));
+    if (!messages.isEmpty()) QCOMPARE(boxes_->shown.last().caption, QStringLiteral("提示信息"));
     QCOMPARE(!screen_->isVisible(), closed);
     // Nothing was typed: no label changed.
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM printout WHERE chbed<>'' OR chbed IS NULL")).scalar().toInt(), 0);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM printout WHERE chbed<>'' OR chbed IS NULL"))
+                 .scalar()
+                 .toInt(),
+             0);
 }
 
 void TestBundleLabels::choosingTheInputMethod()

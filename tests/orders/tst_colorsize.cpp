@@ -38,8 +38,7 @@ const Side& side(const QString& which)
 QStringList shown(const RecordSet* rows)
 {
     QStringList names;
-    for (int i = 0; i < rows->rowCount(); ++i)
-        names << rows->data(rows->index(i, 0)).toString();
+    for (int i = 0; i < rows->rowCount(); ++i) names << rows->data(rows->index(i, 0)).toString();
     return names;
 }
 
@@ -115,8 +114,7 @@ private:
 void TestColorSize::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     QVERIFY(db::TryConnect(testdb::freshDatabase(), QString()));
     for (const QString& which : {QStringLiteral("colours"), QStringLiteral("sizes")}) {
         const Side& s = side(which);
@@ -181,8 +179,7 @@ QStringList TestColorSize::stored(const Side& s, const QString& set)
                      QLatin1String(s.key)));
     q.bind(QStringLiteral(":set"), set).exec();
     QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
+    while (q.next()) names << q.value(0).toString();
     return names;
 }
 
@@ -221,8 +218,7 @@ void TestColorSize::dictionarySavesANewRow()
     QVERIFY(!screen->button(QStringLiteral(" 删  除  "))->isEnabled());
     const QStringList fields =
         which == QLatin1String("colours") ? QStringList{"color", "colorname"} : QStringList{"ma"};
-    for (int i = 0; i < fields.size(); ++i)
-        screen->box(fields[i])->setText(typed[i]);
+    for (int i = 0; i < fields.size(); ++i) screen->box(fields[i])->setText(typed[i]);
     screen->button(QStringLiteral("保 存"))->click();
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
     QCOMPARE(screen->editor()->mode(), EditController::Mode::Browse);
@@ -258,8 +254,7 @@ void TestColorSize::dictionaryRefusals()
     screen->editor()->add();
     const QStringList fields =
         which == QLatin1String("colours") ? QStringList{"color", "colorname"} : QStringList{"ma"};
-    for (int i = 0; i < fields.size(); ++i)
-        screen->box(fields[i])->setText(typed[i]);
+    for (int i = 0; i < fields.size(); ++i) screen->box(fields[i])->setText(typed[i]);
     screen->button(QStringLiteral("保 存"))->click();
     QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(screen->editor()->mode(), EditController::Mode::Entry);  // the typed values stay

@@ -33,7 +33,9 @@ private:
     void type(const QString& field, const QString& text) { screen_->box(field)->setText(text); }
     int customers(const QString& where = QStringLiteral("1=1"))
     {
-        return Query(QStringLiteral("SELECT count(*) FROM customer WHERE ") + where).scalar().toInt();
+        return Query(QStringLiteral("SELECT count(*) FROM customer WHERE ") + where)
+            .scalar()
+            .toInt();
     }
     std::unique_ptr<Tcustomerfrm> screen_;
     QString connection_;
@@ -42,11 +44,12 @@ private:
 void TestCustomer::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
-    Query(QStringLiteral("INSERT INTO customer(customer, telphone, man) VALUES('华联商贸', '0769-1', '李')")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO customer(customer, telphone, man) VALUES('华联商贸', '0769-1', '李')"))
+        .exec();
     screen_ = std::make_unique<Tcustomerfrm>();
     screen_->show();
 }
@@ -72,7 +75,9 @@ void TestCustomer::addsACustomer()
     screen_->button(QStringLiteral("保   存"))->click();
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
     QCOMPARE(edit->mode(), EditController::Mode::Browse);
-    QCOMPARE(customers(QStringLiteral("customer='盛达 O''Neil 100%' AND address='东莞' AND man IS NULL")), 1);
+    QCOMPARE(customers(
+                 QStringLiteral("customer='盛达 O''Neil 100%' AND address='东莞' AND man IS NULL")),
+             1);
     QCOMPARE(screen_->records()->size(), 2);
 }
 
@@ -81,10 +86,18 @@ void TestCustomer::refusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("message");
-    QTest::newRow("name typed twice") << "华联商贸" << "1" << "客户名称已重复，请重新输入";
-    QTest::newRow("name typed twice, no telephone") << "华联商贸" << "" << "客户名称已重复，请重新输入";
-    QTest::newRow("no telephone") << "新客户" << "" << "请输入客户名称和电话号码";
-    QTest::newRow("no name") << "" << "1" << "请输入客户名称和电话号码";
+    QTest::newRow("name typed twice") << "华联商贸"
+                                      << "1"
+                                      << "客户名称已重复，请重新输入";
+    QTest::newRow("name typed twice, no telephone") << "华联商贸"
+                                                    << ""
+                                                    << "客户名称已重复，请重新输入";
+    QTest::newRow("no telephone") << "新客户"
+                                  << ""
+                                  << "请输入客户名称和电话号码";
+    QTest::newRow("no name") << ""
+                             << "1"
+                             << "请输入客户名称和电话号码";
 }
 
 void TestCustomer::refusals()
@@ -127,7 +140,8 @@ void TestCustomer::editKeepsAnotherWorkstationsChange()
     type(QStringLiteral("telphone"), QStringLiteral("mine"));
     QVERIFY(!screen_->editor()->save());
     QCOMPARE(boxes.last(), RecordSet::conflictMessage());
-    QCOMPARE(Query(QStringLiteral("SELECT telphone FROM customer")).scalar().toString(), QStringLiteral("from elsewhere"));
+    QCOMPARE(Query(QStringLiteral("SELECT telphone FROM customer")).scalar().toString(),
+             QStringLiteral("from elsewhere"));
 }
 
 void TestCustomer::deleteAsksFirst()

@@ -41,7 +41,8 @@ private slots:
     void searchWithoutResultStaysOpen();
 
 private:
-    void newOrder(const QString& makeid, const QString& name, const QString& qty, const QString& price);
+    void newOrder(const QString& makeid, const QString& name, const QString& qty,
+                  const QString& price);
     int count(const QString& sql) { return Query(sql).scalar().toInt(); }
     std::unique_ptr<Tinsertzhidanfrm> screen_;
     int kid_ = 0;
@@ -50,22 +51,34 @@ private:
 void TestOrders::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO customer(customer, telphone) VALUES('华联', '1'), ('百佳', '2')")).exec();
-    Query(QStringLiteral("INSERT INTO color(color, colorname) VALUES('01','红'), ('02','白'), ('03','黑'), ('04','灰')")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO customer(customer, telphone) VALUES('华联', '1'), ('百佳', '2')"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO color(color, colorname) VALUES('01','红'), ('02','白'), "
+                         "('03','黑'), ('04','灰')"))
+        .exec();
     Query(QStringLiteral("INSERT INTO ma(ma) VALUES('S'), ('M'), ('L'), ('XL'), ('XXL')")).exec();
     Query(QStringLiteral("INSERT INTO colortitle(kuangname) VALUES('T恤三色')")).exec();
     kid_ = Query(QStringLiteral("SELECT kid FROM colortitle")).scalar().toInt();
-    Query(QStringLiteral("INSERT INTO colorzu(kid, sysid) SELECT :k, sysid FROM color WHERE colorname<>'灰'")).bind(QStringLiteral(":k"), kid_).exec();
-    Query(QStringLiteral("INSERT INTO mazu(kid, id) SELECT :k, id FROM ma WHERE ma<>'XXL'")).bind(QStringLiteral(":k"), kid_).exec();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate, custid) "
-                         "SELECT 'D001', '男装衬衫', 500, :d, custid FROM customer WHERE customer='华联'"))
+    Query(QStringLiteral(
+              "INSERT INTO colorzu(kid, sysid) SELECT :k, sysid FROM color WHERE colorname<>'灰'"))
+        .bind(QStringLiteral(":k"), kid_)
+        .exec();
+    Query(QStringLiteral("INSERT INTO mazu(kid, id) SELECT :k, id FROM ma WHERE ma<>'XXL'"))
+        .bind(QStringLiteral(":k"), kid_)
+        .exec();
+    Query(QStringLiteral(
+              "INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate, custid) "
+              "SELECT 'D001', '男装衬衫', 500, :d, custid FROM customer WHERE customer='华联'"))
         .bind(QStringLiteral(":d"), QDate::currentDate().addDays(-3))
         .exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('D001', 1, 3)")).exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES('D001', 1, '上领'), ('D001', 2, '上袖')")).exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('D001', 1, 3)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES('D001', 1, "
+                         "'上领'), ('D001', 2, '上袖')"))
+        .exec();
     screen_ = std::make_unique<Tinsertzhidanfrm>();
     screen_->show();
 }
@@ -76,14 +89,16 @@ void TestOrders::cleanup()
     Connection::main().close();
 }
 
-void TestOrders::newOrder(const QString& makeid, const QString& name, const QString& qty, const QString& price)
+void TestOrders::newOrder(const QString& makeid, const QString& name, const QString& qty,
+                          const QString& price)
 {
     screen_->button(QStringLiteral("新增"))->click();
     screen_->makeidBox()->setText(makeid);
     screen_->nameBox()->setText(name);
     screen_->quantityBox()->setText(qty);
     screen_->priceBox()->setText(price);
-    screen_->customerBox()->setCurrentIndex(screen_->customerBox()->findText(QStringLiteral("百佳")));
+    screen_->customerBox()->setCurrentIndex(
+        screen_->customerBox()->findText(QStringLiteral("百佳")));
     screen_->setBox()->setCurrentIndex(0);
 }
 
@@ -91,10 +106,13 @@ void TestOrders::newOrderIsSavedWithItsValue()
 {
     FakeMessages boxes;
     QCOMPARE(screen_->records()->size(), 1);
-    newOrder(QStringLiteral("D002-LONG-NUMBER"), QStringLiteral("女装"), QStringLiteral("1200"), QStringLiteral("12.35"));
+    newOrder(QStringLiteral("D002-LONG-NUMBER"), QStringLiteral("女装"), QStringLiteral("1200"),
+             QStringLiteral("12.35"));
     screen_->button(QStringLiteral(" 保存 "))->click();
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
-    Query q(QStringLiteral("SELECT o.*, c.customer FROM zhdan o JOIN customer c ON c.custid=o.custid WHERE makeid='D002-LONG-NUMBER'"));
+    Query q(
+        QStringLiteral("SELECT o.*, c.customer FROM zhdan o JOIN customer c ON c.custid=o.custid "
+                       "WHERE makeid='D002-LONG-NUMBER'"));
     q.exec();
     QVERIFY(q.next());
     QCOMPARE(q.toInt(QStringLiteral("makeidtotal")), 1200);
@@ -129,8 +147,10 @@ void TestOrders::incompleteOrderIsRefused()
     screen_->customerBox()->setCurrentIndex(0);
     screen_->setBox()->setCurrentIndex(-1);
     QVERIFY(screen_->editor()->save());
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhdan WHERE makeid='D009' AND price IS NULL AND kid IS NULL "
-                                  "AND saledate IS NULL")), 1);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM zhdan WHERE makeid='D009' AND price IS NULL AND kid IS NULL "
+                 "AND saledate IS NULL")),
+             1);
 }
 
 void TestOrders::leavingTheNumberWarnsOnlyForNewOrders()
@@ -150,7 +170,8 @@ void TestOrders::deleteTakesTheProcessListAlong()
     FakeMessages boxes;
     boxes.answers = {true};
     screen_->button(QStringLiteral("删 除"))->click();
-    QCOMPARE(boxes.shown.first().text, QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及裁床数据"));
+    QCOMPARE(boxes.shown.first().text,
+             QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及裁床数据"));
     QCOMPARE(boxes.last(), QStringLiteral("删除成功"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhdan")), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname")), 0);
@@ -161,10 +182,16 @@ void TestOrders::failedDeleteChangesNothing()
 {
     // The order's own delete fails (a trigger stands in for any failure after the first steps).
     if (testdb::currentEngine() == QLatin1String("sqlite"))
-        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON zhdan BEGIN SELECT RAISE(ABORT, 'refused'); END")).exec();
+        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON zhdan BEGIN SELECT "
+                             "RAISE(ABORT, 'refused'); END"))
+            .exec();
     else {
-        Query(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")).exec();
-        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON zhdan FOR EACH ROW EXECUTE FUNCTION refuse()")).exec();
+        Query(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                             "'refused'; END $$ LANGUAGE plpgsql"))
+            .exec();
+        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON zhdan FOR EACH ROW EXECUTE "
+                             "FUNCTION refuse()"))
+            .exec();
     }
     FakeMessages boxes;
     boxes.answers = {true};
@@ -200,7 +227,9 @@ void TestOrders::breakdownWritesEveryCellAndTheTotal()
     FakeMessages boxes;
     QVERIFY(window->btnsaveClick());
     QCOMPARE(boxes.last(), QStringLiteral("保存成功"));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhdanmx WHERE makeid='D001' AND guige='170/92A'")), 12);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM zhdanmx WHERE makeid='D001' AND guige='170/92A'")),
+             12);
     QCOMPARE(count(QStringLiteral("SELECT sum(acount) FROM zhdanmx")), expected);
     QCOMPARE(screen_->quantityBox()->text(), QString::number(expected));
     QCOMPARE(count(QStringLiteral("SELECT acount FROM zhdanmx WHERE color='白' AND ma='L'")), 23);
@@ -212,7 +241,8 @@ void TestOrders::breakdownWritesEveryCellAndTheTotal()
     Tzhdanmingxifrm again(QStringLiteral("D001"), kid_, QStringLiteral("T恤三色"));
     QCOMPARE(again.grid()->item(2, 3)->text(), QStringLiteral("23"));
     QCOMPARE(again.priceBox()->text(), QStringLiteral("8.5"));
-    QCOMPARE(again.discountBox()->text(), QStringLiteral("0.855"));  // kept whole, not rounded to 2 places
+    QCOMPARE(again.discountBox()->text(),
+             QStringLiteral("0.855"));  // kept whole, not rounded to 2 places
     QCOMPARE(again.grandTotal(), expected - 11);
 }
 
@@ -247,7 +277,8 @@ void TestOrders::breakdownTotalGoesOnlyToItsOrder()
 
 void TestOrders::newCustomersKeepTheTypedOrder()
 {
-    newOrder(QStringLiteral("D055"), QStringLiteral("新单"), QStringLiteral("300"), QStringLiteral("9.9"));
+    newOrder(QStringLiteral("D055"), QStringLiteral("新单"), QStringLiteral("300"),
+             QStringLiteral("9.9"));
     screen_->saleDateBox()->setDate(QDate(2027, 3, 1));
     Query(QStringLiteral("INSERT INTO customer(customer, telphone) VALUES('新客户', '3')")).exec();
     screen_->refreshLookups();  // as after the customer screen closes
@@ -257,12 +288,16 @@ void TestOrders::newCustomersKeepTheTypedOrder()
     QVERIFY(screen_->customerBox()->findText(QStringLiteral("新客户")) >= 0);
     FakeMessages boxes;
     QVERIFY(screen_->editor()->save());
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhdan WHERE makeid='D055' AND saledate IS NOT NULL")), 1);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM zhdan WHERE makeid='D055' AND saledate IS NOT NULL")),
+             1);
 }
 
 void TestOrders::breakdownWithBadCellWritesNothing()
 {
-    Query(QStringLiteral("INSERT INTO zhdanmx(makeid, color, ma, acount) VALUES('D001', '红', 'S', 9)")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO zhdanmx(makeid, color, ma, acount) VALUES('D001', '红', 'S', 9)"))
+        .exec();
     Tzhdanmingxifrm window(QStringLiteral("D001"), kid_, QStringLiteral("T恤三色"));
     window.grid()->item(1, 2)->setText(QStringLiteral("4"));
     window.grid()->item(2, 3)->setText(QStringLiteral("abc"));
@@ -275,7 +310,9 @@ void TestOrders::breakdownWithBadCellWritesNothing()
 
 void TestOrders::breakdownWithoutSetIsEmpty()
 {
-    Query(QStringLiteral("INSERT INTO zhdanmx(makeid, color, ma, acount) VALUES('D001', '红', 'S', 9)")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO zhdanmx(makeid, color, ma, acount) VALUES('D001', '红', 'S', 9)"))
+        .exec();
     Tzhdanmingxifrm window(QStringLiteral("D001"), QVariant(), QString());
     QCOMPARE(window.grid()->rowCount(), 2);
     QCOMPARE(window.grid()->columnCount(), 1);
@@ -292,7 +329,9 @@ void TestOrders::searchMatchesNamesLiterally_data()
     QTest::newRow("percent") << "100%" << QStringList{QStringLiteral("Q2")};
     QTest::newRow("underscore") << "a_b" << QStringList{QStringLiteral("Q3")};
     QTest::newRow("empty matches named orders only")
-        << "" << QStringList{QStringLiteral("D001"), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"), QStringLiteral("Q4")};
+        << ""
+        << QStringList{QStringLiteral("D001"), QStringLiteral("Q1"), QStringLiteral("Q2"),
+                       QStringLiteral("Q3"), QStringLiteral("Q4")};
 }
 
 void TestOrders::searchMatchesNamesLiterally()
@@ -300,8 +339,11 @@ void TestOrders::searchMatchesNamesLiterally()
     QFETCH(QString, name);
     QFETCH(QStringList, found);
     const QDate today = QDate::currentDate();
-    for (const auto& [id, n] : QList<QPair<QString, QVariant>>{{"Q1", "O'Neil 衬衫"}, {"Q2", "100% 棉"}, {"Q3", "a_b"},
-                                                                {"Q4", "a-b 1000"}, {"Q5", QVariant()}})
+    for (const auto& [id, n] : QList<QPair<QString, QVariant>>{{"Q1", "O'Neil 衬衫"},
+                                                               {"Q2", "100% 棉"},
+                                                               {"Q3", "a_b"},
+                                                               {"Q4", "a-b 1000"},
+                                                               {"Q5", QVariant()}})
         Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makedate) VALUES(:i, :n, :d)"))
             .bind(QStringLiteral(":i"), id)
             .bind(QStringLiteral(":n"), n)

@@ -47,16 +47,19 @@ private:
 void TestProcessLookups::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
     Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate) VALUES "
-                         "('D001', '男装衬衫', 500, '2024-03-05 09:15:00'), ('D002', '女装', 200, '2024-04-01')"))
+                         "('D001', '男装衬衫', 500, '2024-03-05 09:15:00'), ('D002', '女装', 200, "
+                         "'2024-04-01')"))
         .exec();
     // Numbers 2 and 10 tell a numeric order from a text order; process 12 has no price yet.
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, maketotal, priceone, pricetie, price, lbiao) VALUES "
-                         "('D001', 10, '锁眼', 480, 1.2, 0, 1.2, 0), ('D001', 2, '上袖', 500, 0.5, 7, 0.535, 1), "
-                         "('D001', 12, '包装', 500, NULL, NULL, NULL, 0), ('D001', 1, '上领', 500, 0.3, 10, 0.33, 0), "
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, maketotal, priceone, "
+                         "pricetie, price, lbiao) VALUES "
+                         "('D001', 10, '锁眼', 480, 1.2, 0, 1.2, 0), ('D001', 2, '上袖', 500, 0.5, "
+                         "7, 0.535, 1), "
+                         "('D001', 12, '包装', 500, NULL, NULL, NULL, 0), ('D001', 1, '上领', 500, "
+                         "0.3, 10, 0.33, 0), "
                          "('D002', 1, '上领', 200, 0.4, 0, 0.4, 0)"))
         .exec();
 }
@@ -64,8 +67,7 @@ void TestProcessLookups::init()
 QStringList TestProcessLookups::column(const RecordSet* records, const QString& field)
 {
     QStringList values;
-    for (int i = 0; i < records->size(); ++i)
-        values << records->text(i, field);
+    for (int i = 0; i < records->size(); ++i) values << records->text(i, field);
     return values;
 }
 
@@ -79,24 +81,30 @@ void TestProcessLookups::departmentGoesToTheClickedProcesses()
     screen.makeidBox()->setText(QStringLiteral(" D001 "));
     screen.button(QStringLiteral("查   询"))->click();
     QCOMPARE(column(screen.records(), QStringLiteral("workid")),
-             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12")}));
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"),
+                          QStringLiteral("12")}));
 
     screen.deptBox()->setCurrentIndex(screen.deptBox()->findText(QStringLiteral("车缝")));
     QTableView* grid = screen.grid();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(screen.records()->index(0, 1)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(screen.records()->index(0, 1)).center());
     screen.deptBox()->setCurrentIndex(screen.deptBox()->findText(QStringLiteral("包装")));
     screen.assignDepartment(3);
     QCOMPARE(screen.records()->text(0, QStringLiteral("deptname")), QStringLiteral("车缝"));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE deptname IS NOT NULL")), 0);  // until saved
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE deptname IS NOT NULL")),
+             0);  // until saved
 
     FakeMessages boxes;
     screen.button(QStringLiteral(" 保  存 "))->click();
     QVERIFY(boxes.shown.isEmpty());
-    Query q(QStringLiteral("SELECT makeid, workid, deptname FROM workname WHERE deptname IS NOT NULL ORDER BY workid"));
+    Query q(
+        QStringLiteral("SELECT makeid, workid, deptname FROM workname WHERE deptname IS NOT NULL "
+                       "ORDER BY workid"));
     q.exec();
     QStringList stored;
     while (q.next())
-        stored << q.text(QStringLiteral("makeid")) + QLatin1Char(' ') + q.text(QStringLiteral("workid")) + QLatin1Char(' ') +
+        stored << q.text(QStringLiteral("makeid")) + QLatin1Char(' ') +
+                      q.text(QStringLiteral("workid")) + QLatin1Char(' ') +
                       q.text(QStringLiteral("deptname"));
     QCOMPARE(stored, (QStringList{QStringLiteral("D001 1 车缝"), QStringLiteral("D001 12 包装")}));
 }
@@ -134,21 +142,24 @@ void TestProcessLookups::priceQueryFillsTheOrderAndListsByNumber()
     screen.button(QStringLiteral("  查  找 "))->click();
     const RecordSet* r = screen.records();
     QCOMPARE(column(r, QStringLiteral("workid")),
-             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12")}));
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"),
+                          QStringLiteral("12")}));
     QStringList captions;
     int allowance = -1;
     for (int c = 0; c < r->columnCount(); ++c) {
         captions << r->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        if (captions.last() == QStringLiteral("津贴"))
-            allowance = c;
+        if (captions.last() == QStringLiteral("津贴")) allowance = c;
     }
-    QCOMPARE(captions, (QStringList{QStringLiteral("工序"), QStringLiteral("工序名称"), QStringLiteral("数量"),
-                                    QStringLiteral("价格"), QStringLiteral("津贴"), QStringLiteral("工价"),
+    QCOMPARE(captions, (QStringList{QStringLiteral("工序"), QStringLiteral("工序名称"),
+                                    QStringLiteral("数量"), QStringLiteral("价格"),
+                                    QStringLiteral("津贴"), QStringLiteral("工价"),
                                     QStringLiteral("总额"), QStringLiteral("主工序")}));
     QCOMPARE(r->headerData(allowance, Qt::Horizontal, Qt::ToolTipRole).toString(),
              QStringLiteral("津贴为百分比：工价 = 单价 × (1 + 津贴 ÷ 100)"));
     // Row of process 2: the stored prices as they are, 总额 = 0.535 × 500.
-    const auto shown = [&](int row, int col) { return r->data(r->index(row, col), Qt::DisplayRole).toString(); };
+    const auto shown = [&](int row, int col) {
+        return r->data(r->index(row, col), Qt::DisplayRole).toString();
+    };
     QCOMPARE(shown(1, 3), QStringLiteral("0.5000"));
     QCOMPARE(shown(1, 4), QStringLiteral("7.00"));
     QCOMPARE(shown(1, 5), QStringLiteral("0.5350"));
@@ -183,16 +194,18 @@ void TestProcessLookups::priceReportListsTheProcesses()
     screen.findProcesses();
     const report::ListReport r = screen.priceReport();
     QCOMPARE(r.title, QStringLiteral("工序工价表"));
-    QCOMPARE(r.headerLines, (QStringList{QStringLiteral("制单号：D001\t制单名称：男装衬衫"), QStringLiteral("时间：2024-03-05")}));
+    QCOMPARE(r.headerLines, (QStringList{QStringLiteral("制单号：D001\t制单名称：男装衬衫"),
+                                         QStringLiteral("时间：2024-03-05")}));
     QStringList captions;
-    for (const report::ListColumn& c : r.columns)
-        captions << c.caption;
-    QCOMPARE(captions, (QStringList{QStringLiteral("工序"), QStringLiteral("工序名称"), QStringLiteral("数量"),
-                                    QStringLiteral("单价"), QStringLiteral("津贴"), QStringLiteral("工价"),
+    for (const report::ListColumn& c : r.columns) captions << c.caption;
+    QCOMPARE(captions, (QStringList{QStringLiteral("工序"), QStringLiteral("工序名称"),
+                                    QStringLiteral("数量"), QStringLiteral("单价"),
+                                    QStringLiteral("津贴"), QStringLiteral("工价"),
                                     QStringLiteral("总额"), QStringLiteral("主工序")}));
     QCOMPARE(r.rows.size(), 4);
-    QCOMPARE(r.rows.at(1), (QStringList{QStringLiteral("2"), QStringLiteral("上袖"), QStringLiteral("500"),
-                                        QStringLiteral("0.5000"), QStringLiteral("7.00"), QStringLiteral("0.5350"),
+    QCOMPARE(r.rows.at(1), (QStringList{QStringLiteral("2"), QStringLiteral("上袖"),
+                                        QStringLiteral("500"), QStringLiteral("0.5000"),
+                                        QStringLiteral("7.00"), QStringLiteral("0.5350"),
                                         QStringLiteral("267.500"), QStringLiteral("√")}));
     QCOMPARE(r.rows.at(3).at(6), QString());
     QCOMPARE(r.summary, QStringLiteral("合计：1008.500"));  // 165 + 267.5 + 576
@@ -205,16 +218,20 @@ void TestProcessLookups::lookupListsTheClickedOrdersProcesses()
     Tgongxuchackfrm lookup;
     QCOMPARE(lookup.objectName(), QStringLiteral("gongxuchackfrm"));
     QCOMPARE(lookup.windowTitle(), QStringLiteral("工序查询"));
-    QCOMPARE(column(lookup.orders(), QStringLiteral("makeid")), (QStringList{QStringLiteral("D001"), QStringLiteral("D002")}));
-    QCOMPARE(column(lookup.orders(), QStringLiteral("makeidname")), (QStringList{QStringLiteral("男装衬衫"), QStringLiteral("女装")}));
+    QCOMPARE(column(lookup.orders(), QStringLiteral("makeid")),
+             (QStringList{QStringLiteral("D001"), QStringLiteral("D002")}));
+    QCOMPARE(column(lookup.orders(), QStringLiteral("makeidname")),
+             (QStringList{QStringLiteral("男装衬衫"), QStringLiteral("女装")}));
     QVERIFY(!lookup.hasChoice());
 
     lookup.orderClicked(0);
     const RecordSet* p = lookup.processes();
     QCOMPARE(column(p, QStringLiteral("workid")),
-             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("12")}));
+             (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("10"),
+                          QStringLiteral("12")}));
     QCOMPARE(column(p, QStringLiteral("makeid")), QStringList(4, QStringLiteral("D001")));
-    QCOMPARE(p->data(p->index(1, 3), Qt::DisplayRole).toString(), QStringLiteral("0.54"));  // piece price, two decimals
+    QCOMPARE(p->data(p->index(1, 3), Qt::DisplayRole).toString(),
+             QStringLiteral("0.54"));  // piece price, two decimals
     lookup.orderClicked(1);
     QCOMPARE(column(p, QStringLiteral("makeid")), QStringList{QStringLiteral("D002")});
     // The lookup changes nothing.
@@ -227,12 +244,18 @@ void TestProcessLookups::lookupPositionsOnTheTypedNumber_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<int>("listed");
     QTest::addColumn<int>("chosen");  // 0: none
-    QTest::newRow("first number starting with 1") << "D001" << "1" << 4 << 1;
-    QTest::newRow("exact number") << "D001" << "12" << 4 << 12;
-    QTest::newRow("single digit") << "D001" << "2" << 4 << 2;
-    QTest::newRow("no such number") << "D001" << "3" << 4 << 0;
-    QTest::newRow("order only") << " D001 " << "" << 4 << 0;
-    QTest::newRow("no such order") << "D404" << "1" << 0 << 0;
+    QTest::newRow("first number starting with 1") << "D001"
+                                                  << "1" << 4 << 1;
+    QTest::newRow("exact number") << "D001"
+                                  << "12" << 4 << 12;
+    QTest::newRow("single digit") << "D001"
+                                  << "2" << 4 << 2;
+    QTest::newRow("no such number") << "D001"
+                                    << "3" << 4 << 0;
+    QTest::newRow("order only") << " D001 "
+                                << "" << 4 << 0;
+    QTest::newRow("no such order") << "D404"
+                                   << "1" << 0 << 0;
 }
 
 void TestProcessLookups::lookupPositionsOnTheTypedNumber()
@@ -275,9 +298,11 @@ void TestProcessLookups::templateIsSaved()
     screen.button(QStringLiteral(" 保  存 "))->click();
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
     QCOMPARE(screen.editor()->mode(), EditController::Mode::Browse);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM kuanName WHERE kuanhao='K-01' AND Unit='件' AND startwork='1' "
-                                  "AND endwork='12' AND gongshi='2.5' AND Customer IS NULL")),
-             1);
+    QCOMPARE(
+        count(QStringLiteral(
+            "SELECT count(*) FROM kuanName WHERE kuanhao='K-01' AND Unit='件' AND startwork='1' "
+            "AND endwork='12' AND gongshi='2.5' AND Customer IS NULL")),
+        1);
     // Edited again, the same row changes.
     screen.button(QStringLiteral(" 修  改 "))->click();
     screen.box(QStringLiteral("Customer"))->setText(QStringLiteral("华联"));
@@ -312,8 +337,9 @@ void TestProcessLookups::incompleteTemplateIsRefused()
 
 void TestProcessLookups::templateDeleteAsksFirst()
 {
-    Query(QStringLiteral("INSERT INTO kuanName(kuanhao, kuanName, biaokuanName, startwork, endwork) VALUES "
-                         "('K-01', '衬衫', '衬衫', '1', '9'), ('K-02', '西裤', '西裤', '1', '7')"))
+    Query(QStringLiteral(
+              "INSERT INTO kuanName(kuanhao, kuanName, biaokuanName, startwork, endwork) VALUES "
+              "('K-01', '衬衫', '衬衫', '1', '9'), ('K-02', '西裤', '西裤', '1', '7')"))
         .exec();
     TkuanNameFrm screen;
     QCOMPARE(screen.records()->size(), 2);

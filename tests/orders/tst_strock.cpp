@@ -50,8 +50,7 @@ private:
 void TestStrock::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     QVERIFY(db::TryConnect(testdb::freshDatabase(), QString()));
     // A10 comes first, so a search for the first number starting with "A1" finds it, not A1.
     Query(QStringLiteral("INSERT INTO strock(strockid, strockname, saleprice, stock) "

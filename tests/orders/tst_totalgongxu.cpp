@@ -51,23 +51,28 @@ private:
 void TestTotalProcess::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
     today_ = QDate::currentDate();
     for (const char* makeid : {"D001", "D002"})
-        Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate) VALUES(:a, '衬衫', 500, :d)"))
+        Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate) "
+                             "VALUES(:a, '衬衫', 500, :d)"))
             .bind(QStringLiteral(":a"), makeid)
             .bind(QStringLiteral(":d"), today_.addDays(-20))
             .exec();
     // D001 was entered ten days ago late in the day; E777's order is gone.
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork, workdate) VALUES('D001', 1, 12, :d)"))
+    Query(
+        QStringLiteral(
+            "INSERT INTO worktotal(makeid, starwork, endwork, workdate) VALUES('D001', 1, 12, :d)"))
         .bind(QStringLiteral(":d"), QDateTime(today_.addDays(-10), QTime(16, 30)))
         .exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork, workdate) VALUES('E777', 1, 3, :d)"))
+    Query(
+        QStringLiteral(
+            "INSERT INTO worktotal(makeid, starwork, endwork, workdate) VALUES('E777', 1, 3, :d)"))
         .bind(QStringLiteral(":d"), today_.addDays(-400))
         .exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES('D001', 1, '上领'), ('D001', 2, '上袖'), "
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES('D001', 1, "
+                         "'上领'), ('D001', 2, '上袖'), "
                          "('E777', 1, '打边')"))
         .exec();
     screen_ = std::make_unique<Tinserttotalgongxufrm>();
@@ -135,10 +140,22 @@ void TestTotalProcess::refusals_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("message");
-    QTest::newRow("order has a header") << "D001" << "1" << "5" << "该制单已录入过了";
-    QTest::newRow("no order number") << "" << "1" << "5" << "请输入完整资料";
-    QTest::newRow("no first process") << "D002" << "" << "5" << "请输入完整资料";
-    QTest::newRow("no last process") << "D002" << "1" << " " << "请输入完整资料";
+    QTest::newRow("order has a header") << "D001"
+                                        << "1"
+                                        << "5"
+                                        << "该制单已录入过了";
+    QTest::newRow("no order number") << ""
+                                     << "1"
+                                     << "5"
+                                     << "请输入完整资料";
+    QTest::newRow("no first process") << "D002"
+                                      << ""
+                                      << "5"
+                                      << "请输入完整资料";
+    QTest::newRow("no last process") << "D002"
+                                     << "1"
+                                     << " "
+                                     << "请输入完整资料";
 }
 
 void TestTotalProcess::refusals()
@@ -183,8 +200,10 @@ void TestTotalProcess::leavingTheNumberWarns_data()
 {
     QTest::addColumn<QString>("makeid");
     QTest::addColumn<QStringList>("warnings");
-    QTest::newRow("order has a header") << "D001" << QStringList{QStringLiteral("该制单已录入过了")};
-    QTest::newRow("no such order") << " D404 " << QStringList{QStringLiteral("没有该订单号，请检查是否录入过该订单！")};
+    QTest::newRow("order has a header")
+        << "D001" << QStringList{QStringLiteral("该制单已录入过了")};
+    QTest::newRow("no such order")
+        << " D404 " << QStringList{QStringLiteral("没有该订单号，请检查是否录入过该订单！")};
     QTest::newRow("order without header") << "D002" << QStringList{};
     QTest::newRow("empty") << "" << QStringList{};
 }
@@ -220,7 +239,9 @@ void TestTotalProcess::enterWalksTheBoxesAndSaves()
     QTest::keyClicks(screen_->endBox(), QStringLiteral("18"));
     QTest::keyClick(screen_->endBox(), Qt::Key_Return);
     QCOMPARE(screen_->editor()->mode(), EditController::Mode::Browse);
-    QCOMPARE(count(QStringLiteral("SELECT endwork FROM worktotal WHERE makeid='D404' AND starwork=3")), 18);
+    QCOMPARE(
+        count(QStringLiteral("SELECT endwork FROM worktotal WHERE makeid='D404' AND starwork=3")),
+        18);
     QCOMPARE(boxes.shown.size(), 1);
 }
 
@@ -239,7 +260,8 @@ void TestTotalProcess::listShowsTheLatestHundred()
     {
         db::Transaction tx;
         for (int i = 1; i <= 100; ++i)
-            Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork, workdate) VALUES(:a, 1, 2, :d)"))
+            Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork, workdate) "
+                                 "VALUES(:a, 1, 2, :d)"))
                 .bind(QStringLiteral(":a"), QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')))
                 .bind(QStringLiteral(":d"), today_.addDays(-10 - i))
                 .exec();
@@ -259,7 +281,8 @@ void TestTotalProcess::deleteTakesTheProcessesAlong()
     FakeMessages boxes;
     boxes.answers = {false, true};
     screen_->button(QStringLiteral("删   除"))->click();
-    QCOMPARE(boxes.last(), QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及生成的菲票"));
+    QCOMPARE(boxes.last(),
+             QStringLiteral("是否要删除该记录，将会影响员工的工资数据，以及生成的菲票"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM worktotal")), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname")), 3);
     screen_->button(QStringLiteral("删   除"))->click();
@@ -276,10 +299,16 @@ void TestTotalProcess::failedDeleteChangesNothing()
 {
     // The header's own delete fails after the processes were deleted.
     if (testdb::currentEngine() == QLatin1String("sqlite"))
-        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON worktotal BEGIN SELECT RAISE(ABORT, 'refused'); END")).exec();
+        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON worktotal BEGIN SELECT "
+                             "RAISE(ABORT, 'refused'); END"))
+            .exec();
     else {
-        Query(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")).exec();
-        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON worktotal FOR EACH ROW EXECUTE FUNCTION refuse()")).exec();
+        Query(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                             "'refused'; END $$ LANGUAGE plpgsql"))
+            .exec();
+        Query(QStringLiteral("CREATE TRIGGER no_delete BEFORE DELETE ON worktotal FOR EACH ROW "
+                             "EXECUTE FUNCTION refuse()"))
+            .exec();
     }
     FakeMessages boxes;
     boxes.answers = {true};
@@ -297,8 +326,10 @@ void TestTotalProcess::search_data()
     QTest::addColumn<int>("toDaysAgo");
     QTest::addColumn<QString>("makeid");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("defaults find everything") << 0 << "" << QStringList{QStringLiteral("D001"), QStringLiteral("E777")};
-    QTest::newRow("the end day counts whole") << 10 << "" << QStringList{QStringLiteral("D001"), QStringLiteral("E777")};
+    QTest::newRow("defaults find everything")
+        << 0 << "" << QStringList{QStringLiteral("D001"), QStringLiteral("E777")};
+    QTest::newRow("the end day counts whole")
+        << 10 << "" << QStringList{QStringLiteral("D001"), QStringLiteral("E777")};
     QTest::newRow("before the end day") << 11 << "" << QStringList{QStringLiteral("E777")};
     QTest::newRow("by order") << 0 << " D001 " << QStringList{QStringLiteral("D001")};
 }

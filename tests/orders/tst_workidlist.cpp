@@ -4,11 +4,11 @@
 #include "support/fakemessages.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <QApplication>
 #include <QTest>
 
 using db::Connection;
@@ -48,14 +48,20 @@ private:
 void TestProcessList::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal) VALUES('A1', '衬衫', 500), ('B2', '西裤', 300), ('C3', '夹克', 80)")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('A1', 1, 12), ('B2', 1, 3)")).exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, maketotal, priceone, pricetie, price, lbiao) VALUES "
-                         "('B2', 1, '裁片', 300, 0.30, 7, 0.321, 0), ('B2', 2, '合缝', 300, 0.50, 0, 0.5, 1), "
-                         "('B2', 3, '锁边', 300, 0.12, 10, 0.132, 0)")).exec();
+    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal) VALUES('A1', '衬衫', "
+                         "500), ('B2', '西裤', 300), ('C3', '夹克', 80)"))
+        .exec();
+    Query(QStringLiteral(
+              "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('A1', 1, 12), ('B2', 1, 3)"))
+        .exec();
+    Query(QStringLiteral(
+              "INSERT INTO workname(makeid, workid, workname, maketotal, priceone, pricetie, "
+              "price, lbiao) VALUES "
+              "('B2', 1, '裁片', 300, 0.30, 7, 0.321, 0), ('B2', 2, '合缝', 300, 0.50, 0, 0.5, 1), "
+              "('B2', 3, '锁边', 300, 0.12, 10, 0.132, 0)"))
+        .exec();
     screen_ = std::make_unique<Tworkidfrm>();
     screen_->show();
 }
@@ -94,7 +100,8 @@ void TestProcessList::reloadsASavedList()
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].workname, QStringLiteral("裁片"));
     QCOMPARE(rows[0].jianshu, 300);
-    QCOMPARE(QString::number(rows[0].maketotal.toDouble(), 'f', 3), QStringLiteral("96.300"));  // 300 × 0.321
+    QCOMPARE(QString::number(rows[0].maketotal.toDouble(), 'f', 3),
+             QStringLiteral("96.300"));  // 300 × 0.321
     QVERIFY(rows[1].lbiao);
     QCOMPARE(screen_->sourceGrid()->rowCount(), 0);
     QVERIFY(screen_->footerText().contains(QStringLiteral("0.9200")));  // 0.30 + 0.50 + 0.12
@@ -117,15 +124,21 @@ void TestProcessList::copiesAnotherOrdersList()
     FakeMessages boxes;
     QVERIFY(screen_->saveList());
     QCOMPARE(boxes.last(), QStringLiteral("保存成功"));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE makeid='C3' AND maketotal=80")), 3);
+    QCOMPARE(
+        count(QStringLiteral("SELECT count(*) FROM workname WHERE makeid='C3' AND maketotal=80")),
+        3);
     Query price(QStringLiteral("SELECT price FROM workname WHERE makeid='C3' AND workid=3"));
     QCOMPARE(Money::fromVariant(price.scalar()).storageText(), QStringLiteral("0.1320"));
-    QCOMPARE(Query(QStringLiteral("SELECT makedate FROM workname WHERE makeid='C3' AND workid=1")).scalar().toString().left(10),
+    QCOMPARE(Query(QStringLiteral("SELECT makedate FROM workname WHERE makeid='C3' AND workid=1"))
+                 .scalar()
+                 .toString()
+                 .left(10),
              QStringLiteral("2026-12-01"));
     // The screen is reset for the next order.
     QVERIFY(screen_->workingList().isEmpty());
     QVERIFY(screen_->makeidBox()->text().isEmpty());
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE makeid='B2'")), 3);  // the source untouched
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE makeid='B2'")),
+             3);  // the source untouched
     // < takes a row back to the left list.
     enterOrder(QStringLiteral("C3"));
     screen_->selectRow(0);
@@ -163,8 +176,7 @@ void TestProcessList::enterWritesTheRowAndMovesOn()
     grid->setCurrentCell(0, 1);
     grid->editItem(grid->item(0, 1));
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (!editor)
-        editor = grid->findChild<QLineEdit*>();
+    if (!editor) editor = grid->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("cut"));
@@ -178,9 +190,11 @@ void TestProcessList::oneNumberOnlyOnceAndOneUnnumberedRow()
 {
     auto& c = Connection::main();
     procs::sp_insertworkname(c, procs::WorknameOp::Add, 0, 5, QStringLiteral("a"));
-    QVERIFY_THROWS_EXCEPTION(db::DbError, procs::sp_insertworkname(c, procs::WorknameOp::Add, 0, 5, QStringLiteral("b")));
+    QVERIFY_THROWS_EXCEPTION(db::DbError, procs::sp_insertworkname(c, procs::WorknameOp::Add, 0, 5,
+                                                                   QStringLiteral("b")));
     procs::sp_insertworkname(c, procs::WorknameOp::Add, 0, QVariant(), QString());
-    QVERIFY_THROWS_EXCEPTION(db::DbError, procs::sp_insertworkname(c, procs::WorknameOp::Add, 0, QVariant(), QString()));
+    QVERIFY_THROWS_EXCEPTION(
+        db::DbError, procs::sp_insertworkname(c, procs::WorknameOp::Add, 0, QVariant(), QString()));
     QCOMPARE(procs::sp_insertworkname(c, procs::WorknameOp::List).size(), 2);
     // The screen's 增加工序 adds the one unnumbered row, with the 7 % allowance.
     screen_->newList();
@@ -203,7 +217,8 @@ void TestProcessList::piecePriceFollowsTheAllowance_data()
     QTest::newRow("no allowance") << QVariant(1.25) << QVariant() << "1.2500";
     QTest::newRow("rounded to 4 places") << QVariant(0.333) << QVariant(3.0) << "0.3430";
     QTest::newRow("no base price") << QVariant() << QVariant(7.0) << "";
-    QTest::newRow("exact half rounds up") << QVariant(0.25) << QVariant(0.1) << "0.2503";  // 0.25025
+    QTest::newRow("exact half rounds up")
+        << QVariant(0.25) << QVariant(0.1) << "0.2503";  // 0.25025
 }
 
 void TestProcessList::piecePriceFollowsTheAllowance()
@@ -211,10 +226,11 @@ void TestProcessList::piecePriceFollowsTheAllowance()
     QFETCH(QVariant, priceone);
     QFETCH(QVariant, pricetie);
     QFETCH(QString, price);
-    const auto rows = procs::sp_insertworkname(Connection::main(), procs::WorknameOp::Add, 0, 1, QStringLiteral("x"), 10,
-                                               priceone, pricetie);
+    const auto rows = procs::sp_insertworkname(Connection::main(), procs::WorknameOp::Add, 0, 1,
+                                               QStringLiteral("x"), 10, priceone, pricetie);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0].price.isNull() ? QString() : QString::number(rows[0].price.toDouble(), 'f', 4), price);
+    QCOMPARE(rows[0].price.isNull() ? QString() : QString::number(rows[0].price.toDouble(), 'f', 4),
+             price);
 }
 
 void TestProcessList::piecesForAllIgnoresNonNumbers()
@@ -245,8 +261,7 @@ void TestProcessList::piecesForAllIgnoresNonNumbers()
     QCOMPARE(screen_->workingList()[0].jianshu, 300);
     screen_->piecesBox()->setText(QStringLiteral("250"));
     screen_->piecesEnter();
-    for (const auto& r : screen_->workingList())
-        QCOMPARE(r.jianshu, 250);
+    for (const auto& r : screen_->workingList()) QCOMPARE(r.jianshu, 250);
 }
 
 void TestProcessList::failedSaveKeepsTheOldList()
@@ -263,8 +278,10 @@ void TestProcessList::failedSaveKeepsTheOldList()
 void TestProcessList::saveRefusesToOrphanCoupons()
 {
     // Coupons of two bundles for processes 3 and 1.
-    Query(QStringLiteral("INSERT INTO printout(makeid, bed, zhahao, barcode, workid) VALUES "
-                         "('B2', 1, 1, '0000001', 3), ('B2', 1, 2, '0000002', 3), ('B2', 1, 1, '0000003', 1)")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO printout(makeid, bed, zhahao, barcode, workid) VALUES "
+              "('B2', 1, 1, '0000001', 3), ('B2', 1, 2, '0000002', 3), ('B2', 1, 1, '0000003', 1)"))
+        .exec();
     enterOrder(QStringLiteral("B2"));
     screen_->selectRow(2);
     screen_->deleteCurrent();  // process 3 has coupons
@@ -284,12 +301,17 @@ void TestProcessList::saveRefusesToOrphanCoupons()
     screen_->workGrid()->item(0, 0)->setText(QStringLiteral("9"));
     QVERIFY(!screen_->saveList());
     QVERIFY(boxes.last().contains(QStringLiteral("工序 1 已经生成了菲票")));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE makeid='B2' AND workid=2 AND workname='合缝'")), 1);
+    QCOMPARE(
+        count(QStringLiteral(
+            "SELECT count(*) FROM workname WHERE makeid='B2' AND workid=2 AND workname='合缝'")),
+        1);
     // Renaming or repricing a process with coupons is fine: its number stays.
     screen_->findList();
     screen_->workGrid()->item(1, 1)->setText(QStringLiteral("合缝（改）"));
     QVERIFY(screen_->saveList());
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname WHERE makeid='B2' AND workname='合缝（改）'")), 1);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM workname WHERE makeid='B2' AND workname='合缝（改）'")),
+             1);
 }
 
 void TestProcessList::closingWithAListAsks()
@@ -303,7 +325,8 @@ void TestProcessList::closingWithAListAsks()
     boxes.answers = {true};
     QVERIFY(screen_->close());
     // The working list went with the screen.
-    QVERIFY_THROWS_EXCEPTION(db::DbError, Query(QStringLiteral("SELECT count(*) FROM tempworkname")).exec());
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             Query(QStringLiteral("SELECT count(*) FROM tempworkname")).exec());
 }
 
 void TestProcessList::printListsTheWorkingList()

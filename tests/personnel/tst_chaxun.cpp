@@ -29,30 +29,38 @@ private slots:
     void filterIsWhatWasTyped();
 
 private:
-    void hours(const QString& tag, const QString& id, const QString& name, const QDateTime& sintime);
+    void hours(const QString& tag, const QString& id, const QString& name,
+               const QDateTime& sintime);
     std::unique_ptr<UnexpectedMessages> unexpected_;
 };
 
 void TestHourlyQuery::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D1', '车缝部'), ('D2', '裁床部'), ('D''3', '包装部')"))
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D1', '车缝部'), ('D2', "
+                         "'裁床部'), ('D''3', '包装部')"))
         .exec();
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptid, deptname) VALUES "
-                         "('W01', '张三', 'D1', '车缝部'), ('W02', 'O''Neil', 'D2', '裁床部'), "
-                         "('W03', '李四', 'D1', '车缝部')"))
+    Query(
+        QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptid, deptname) VALUES "
+                       "('W01', '张三', 'D1', '车缝部'), ('W02', 'O''Neil', 'D2', '裁床部'), "
+                       "('W03', '李四', 'D1', '车缝部')"))
         .exec();
     // The period used below runs from 2023-12-25 00:00 up to 2024-01-25 00:00.
-    hours(QStringLiteral("e"), QStringLiteral("W01"), QStringLiteral("张三"), QDateTime(QDate(2023, 12, 25), QTime(0, 0)));
-    hours(QStringLiteral("a"), QStringLiteral("W01"), QStringLiteral("张三"), QDateTime(QDate(2024, 1, 10), QTime(8, 0)));
-    hours(QStringLiteral("b"), QStringLiteral("W02"), QStringLiteral("O'Neil"), QDateTime(QDate(2024, 1, 12), QTime(9, 0)));
-    hours(QStringLiteral("d"), QStringLiteral("W03"), QStringLiteral("李四"), QDateTime(QDate(2024, 1, 24), QTime(23, 59, 59)));
-    hours(QStringLiteral("c"), QStringLiteral("W01"), QStringLiteral("张三"), QDateTime(QDate(2024, 1, 25), QTime(0, 0)));
-    hours(QStringLiteral("x"), QStringLiteral("W01"), QStringLiteral("张三"), QDateTime(QDate(2023, 12, 24), QTime(23, 59, 59)));
+    hours(QStringLiteral("e"), QStringLiteral("W01"), QStringLiteral("张三"),
+          QDateTime(QDate(2023, 12, 25), QTime(0, 0)));
+    hours(QStringLiteral("a"), QStringLiteral("W01"), QStringLiteral("张三"),
+          QDateTime(QDate(2024, 1, 10), QTime(8, 0)));
+    hours(QStringLiteral("b"), QStringLiteral("W02"), QStringLiteral("O'Neil"),
+          QDateTime(QDate(2024, 1, 12), QTime(9, 0)));
+    hours(QStringLiteral("d"), QStringLiteral("W03"), QStringLiteral("李四"),
+          QDateTime(QDate(2024, 1, 24), QTime(23, 59, 59)));
+    hours(QStringLiteral("c"), QStringLiteral("W01"), QStringLiteral("张三"),
+          QDateTime(QDate(2024, 1, 25), QTime(0, 0)));
+    hours(QStringLiteral("x"), QStringLiteral("W01"), QStringLiteral("张三"),
+          QDateTime(QDate(2023, 12, 24), QTime(23, 59, 59)));
 }
 
 void TestHourlyQuery::cleanup()
@@ -61,10 +69,12 @@ void TestHourlyQuery::cleanup()
     unexpected_.reset();
 }
 
-void TestHourlyQuery::hours(const QString& tag, const QString& id, const QString& name, const QDateTime& sintime)
+void TestHourlyQuery::hours(const QString& tag, const QString& id, const QString& name,
+                            const QDateTime& sintime)
 {
-    Query(QStringLiteral("INSERT INTO workertime(personnelid, personnelname, worktime, sintime, beizhu) "
-                         "VALUES(:a, :b, 8, :c, :d)"))
+    Query(QStringLiteral(
+              "INSERT INTO workertime(personnelid, personnelname, worktime, sintime, beizhu) "
+              "VALUES(:a, :b, 8, :c, :d)"))
         .bind(QStringLiteral(":a"), id)
         .bind(QStringLiteral(":b"), name)
         .bind(QStringLiteral(":c"), sintime)
@@ -79,18 +89,66 @@ void TestHourlyQuery::statement_data()
     QTest::addColumn<QString>("deptid");
     QTest::addColumn<QString>("deptname");
     QTest::addColumn<QString>("expected");  // beizhu tags in order of sign-in time
-    QTest::newRow("the period: start in, end out") << "" << "" << "" << "" << "eabd";
-    QTest::newRow("by number") << "W01" << "" << "" << "" << "ea";
-    QTest::newRow("number trimmed") << " W03 " << "" << "" << "" << "d";
-    QTest::newRow("by name") << "" << "张三" << "" << "" << "ea";
-    QTest::newRow("name with a quote") << "" << "O'Neil" << "" << "" << "b";
-    QTest::newRow("unknown name with a quote") << "" << "x' or '1'='1" << "" << "" << "";
-    QTest::newRow("by department number") << "" << "" << "D1" << "" << "ead";
-    QTest::newRow("department number with a quote") << "" << "" << "D'3" << "" << "";
-    QTest::newRow("by department name") << "" << "" << "" << "裁床部" << "b";
-    QTest::newRow("department name with a quote") << "" << "" << "" << "车'缝部" << "";
-    QTest::newRow("number and department") << "W01" << "" << "" << "裁床部" << "";
-    QTest::newRow("name and department number") << "" << "李四" << "D1" << "" << "d";
+    QTest::newRow("the period: start in, end out") << ""
+                                                   << ""
+                                                   << ""
+                                                   << ""
+                                                   << "eabd";
+    QTest::newRow("by number") << "W01"
+                               << ""
+                               << ""
+                               << ""
+                               << "ea";
+    QTest::newRow("number trimmed") << " W03 "
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "d";
+    QTest::newRow("by name") << ""
+                             << "张三"
+                             << ""
+                             << ""
+                             << "ea";
+    QTest::newRow("name with a quote") << ""
+                                       << "O'Neil"
+                                       << ""
+                                       << ""
+                                       << "b";
+    QTest::newRow("unknown name with a quote") << ""
+                                               << "x' or '1'='1"
+                                               << ""
+                                               << ""
+                                               << "";
+    QTest::newRow("by department number") << ""
+                                          << ""
+                                          << "D1"
+                                          << ""
+                                          << "ead";
+    QTest::newRow("department number with a quote") << ""
+                                                    << ""
+                                                    << "D'3"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("by department name") << ""
+                                        << ""
+                                        << ""
+                                        << "裁床部"
+                                        << "b";
+    QTest::newRow("department name with a quote") << ""
+                                                  << ""
+                                                  << ""
+                                                  << "车'缝部"
+                                                  << "";
+    QTest::newRow("number and department") << "W01"
+                                           << ""
+                                           << ""
+                                           << "裁床部"
+                                           << "";
+    QTest::newRow("name and department number") << ""
+                                                << "李四"
+                                                << "D1"
+                                                << ""
+                                                << "d";
 }
 
 void TestHourlyQuery::statement()
@@ -109,8 +167,7 @@ void TestHourlyQuery::statement()
     f.deptname = deptname;
     Query q = hourlyWorkQuery(f);
     QString tags;
-    while (q.next())
-        tags += q.text(QStringLiteral("beizhu"));
+    while (q.next()) tags += q.text(QStringLiteral("beizhu"));
     QCOMPARE(tags, expected);
 }
 
@@ -125,7 +182,9 @@ void TestHourlyQuery::opensOnTheAccountingPeriod_data()
 void TestHourlyQuery::opensOnTheAccountingPeriod()
 {
     QFETCH(int, closingDay);
-    Query(QStringLiteral("UPDATE sysInfo SET setdate=:a")).bind(QStringLiteral(":a"), closingDay).exec();
+    Query(QStringLiteral("UPDATE sysInfo SET setdate=:a"))
+        .bind(QStringLiteral(":a"), closingDay)
+        .exec();
     const Period period = accountingPeriodFor(closingDay, QDate::currentDate());
     Tchaxunfrm dlg;
     QCOMPARE(dlg.windowTitle(), QStringLiteral("查询"));

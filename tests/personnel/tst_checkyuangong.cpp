@@ -42,26 +42,25 @@ private:
 void TestEmployeeQuery::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     // The period used below is January 2024.
-    employee(QStringLiteral("E01"), QStringLiteral("张三"), QStringLiteral("车缝部"), QStringLiteral("计件"),
-             QDate(2024, 1, 10), false);
+    employee(QStringLiteral("E01"), QStringLiteral("张三"), QStringLiteral("车缝部"),
+             QStringLiteral("计件"), QDate(2024, 1, 10), false);
     // Joined on the last day of the period, at a time of day.
-    employee(QStringLiteral("E02"), QStringLiteral("李四"), QStringLiteral("裁床部"), QStringLiteral("计时"),
-             QDateTime(QDate(2024, 1, 31), QTime(8, 30)), false);
-    employee(QStringLiteral("E03"), QStringLiteral("王五"), QStringLiteral("车缝部"), QStringLiteral("计件"),
-             QDate(2023, 12, 31), false);
-    employee(QStringLiteral("E04"), QStringLiteral("赵六"), QStringLiteral("车缝部"), QStringLiteral("计件"),
-             QDate(2024, 2, 1), false);
-    employee(QStringLiteral("E05"), QStringLiteral("O'Brien"), QStringLiteral("车缝部"), QStringLiteral("计件"),
-             QDate(2024, 1, 1), false);
-    employee(QStringLiteral("E06"), QStringLiteral("钱七"), QStringLiteral("车缝部"), QStringLiteral("计件"),
-             QDate(2024, 1, 5), true);
-    employee(QStringLiteral("E07"), QStringLiteral("孙八"), QStringLiteral("车缝部"), QStringLiteral("计件"),
-             QDate(2023, 6, 1), true);
+    employee(QStringLiteral("E02"), QStringLiteral("李四"), QStringLiteral("裁床部"),
+             QStringLiteral("计时"), QDateTime(QDate(2024, 1, 31), QTime(8, 30)), false);
+    employee(QStringLiteral("E03"), QStringLiteral("王五"), QStringLiteral("车缝部"),
+             QStringLiteral("计件"), QDate(2023, 12, 31), false);
+    employee(QStringLiteral("E04"), QStringLiteral("赵六"), QStringLiteral("车缝部"),
+             QStringLiteral("计件"), QDate(2024, 2, 1), false);
+    employee(QStringLiteral("E05"), QStringLiteral("O'Brien"), QStringLiteral("车缝部"),
+             QStringLiteral("计件"), QDate(2024, 1, 1), false);
+    employee(QStringLiteral("E06"), QStringLiteral("钱七"), QStringLiteral("车缝部"),
+             QStringLiteral("计件"), QDate(2024, 1, 5), true);
+    employee(QStringLiteral("E07"), QStringLiteral("孙八"), QStringLiteral("车缝部"),
+             QStringLiteral("计件"), QDate(2023, 6, 1), true);
 }
 
 void TestEmployeeQuery::cleanup()
@@ -70,10 +69,11 @@ void TestEmployeeQuery::cleanup()
     unexpected_.reset();
 }
 
-void TestEmployeeQuery::employee(const QString& id, const QString& name, const QString& dept, const QString& type,
-                                 const QVariant& worktime, bool left)
+void TestEmployeeQuery::employee(const QString& id, const QString& name, const QString& dept,
+                                 const QString& type, const QVariant& worktime, bool left)
 {
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptid, deptname, type, worktime, zaizhi) "
+    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptid, deptname, "
+                         "type, worktime, zaizhi) "
                          "VALUES(:a, :b, :c, :c, :d, :e, :f)"))
         .bind(QStringLiteral(":a"), id)
         .bind(QStringLiteral(":b"), name)
@@ -87,8 +87,7 @@ void TestEmployeeQuery::employee(const QString& id, const QString& name, const Q
 QStringList TestEmployeeQuery::ids(Query q)
 {
     QStringList result;
-    while (q.next())
-        result << q.text(QStringLiteral("personnelid"));
+    while (q.next()) result << q.text(QStringLiteral("personnelid"));
     result.sort();
     return result;
 }
@@ -104,24 +103,66 @@ void TestEmployeeQuery::statement_data()
     QTest::addColumn<bool>("inService");
     QTest::addColumn<QStringList>("expected");
     const QDate jan1(2024, 1, 1), jan31(2024, 1, 31);
-    QTest::newRow("the period, in service") << jan1 << jan31 << "" << "" << "" << "" << true
-                                            << QStringList{"E01", "E02", "E05"};
-    QTest::newRow("the last day counts") << jan31 << jan31 << "" << "" << "" << "" << true << QStringList{"E02"};
-    QTest::newRow("the first day counts") << jan1 << jan1 << "" << "" << "" << "" << true << QStringList{"E05"};
-    QTest::newRow("by number") << jan1 << jan31 << "E01" << "" << "" << "" << true << QStringList{"E01"};
-    QTest::newRow("number trimmed") << jan1 << jan31 << " E01 " << "" << "" << "" << true << QStringList{"E01"};
-    QTest::newRow("number joined before the period") << jan1 << jan31 << "E03" << "" << "" << "" << true << QStringList{};
-    QTest::newRow("number joined after the period") << jan1 << jan31 << "E04" << "" << "" << "" << true << QStringList{};
-    QTest::newRow("by name") << jan1 << jan31 << "" << "李四" << "" << "" << true << QStringList{"E02"};
-    QTest::newRow("name with a quote") << jan1 << jan31 << "" << "O'Brien" << "" << "" << true << QStringList{"E05"};
-    QTest::newRow("by department") << jan1 << jan31 << "" << "" << "车缝部" << "" << true << QStringList{"E01", "E05"};
-    QTest::newRow("by type") << jan1 << jan31 << "" << "" << "" << "计时" << true << QStringList{"E02"};
-    QTest::newRow("department and type") << jan1 << jan31 << "" << "" << "车缝部" << "计时" << true << QStringList{};
-    QTest::newRow("left, in the period only") << jan1 << jan31 << "" << "" << "" << "" << false << QStringList{"E06"};
-    QTest::newRow("left, a wide period") << QDate(2001, 1, 24) << jan31 << "" << "" << "" << "" << false
-                                         << QStringList{"E06", "E07"};
-    QTest::newRow("in service number among the left") << jan1 << jan31 << "E01" << "" << "" << "" << false
-                                                      << QStringList{};
+    QTest::newRow("the period, in service") << jan1 << jan31 << ""
+                                            << ""
+                                            << ""
+                                            << "" << true << QStringList{"E01", "E02", "E05"};
+    QTest::newRow("the last day counts") << jan31 << jan31 << ""
+                                         << ""
+                                         << ""
+                                         << "" << true << QStringList{"E02"};
+    QTest::newRow("the first day counts") << jan1 << jan1 << ""
+                                          << ""
+                                          << ""
+                                          << "" << true << QStringList{"E05"};
+    QTest::newRow("by number") << jan1 << jan31 << "E01"
+                               << ""
+                               << ""
+                               << "" << true << QStringList{"E01"};
+    QTest::newRow("number trimmed") << jan1 << jan31 << " E01 "
+                                    << ""
+                                    << ""
+                                    << "" << true << QStringList{"E01"};
+    QTest::newRow("number joined before the period") << jan1 << jan31 << "E03"
+                                                     << ""
+                                                     << ""
+                                                     << "" << true << QStringList{};
+    QTest::newRow("number joined after the period") << jan1 << jan31 << "E04"
+                                                    << ""
+                                                    << ""
+                                                    << "" << true << QStringList{};
+    QTest::newRow("by name") << jan1 << jan31 << ""
+                             << "李四"
+                             << ""
+                             << "" << true << QStringList{"E02"};
+    QTest::newRow("name with a quote") << jan1 << jan31 << ""
+                                       << "O'Brien"
+                                       << ""
+                                       << "" << true << QStringList{"E05"};
+    QTest::newRow("by department") << jan1 << jan31 << ""
+                                   << ""
+                                   << "车缝部"
+                                   << "" << true << QStringList{"E01", "E05"};
+    QTest::newRow("by type") << jan1 << jan31 << ""
+                             << ""
+                             << ""
+                             << "计时" << true << QStringList{"E02"};
+    QTest::newRow("department and type") << jan1 << jan31 << ""
+                                         << ""
+                                         << "车缝部"
+                                         << "计时" << true << QStringList{};
+    QTest::newRow("left, in the period only") << jan1 << jan31 << ""
+                                              << ""
+                                              << ""
+                                              << "" << false << QStringList{"E06"};
+    QTest::newRow("left, a wide period") << QDate(2001, 1, 24) << jan31 << ""
+                                         << ""
+                                         << ""
+                                         << "" << false << QStringList{"E06", "E07"};
+    QTest::newRow("in service number among the left") << jan1 << jan31 << "E01"
+                                                      << ""
+                                                      << ""
+                                                      << "" << false << QStringList{};
 }
 
 void TestEmployeeQuery::statement()
@@ -236,8 +277,8 @@ void TestEmployeeQuery::enterWalksToTheOkButton()
     dlg.show();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     dlg.numberBox()->setFocus();
-    const QList<QWidget*> walk = {dlg.nameBox(), dlg.deptBox(), dlg.typeBox(), dlg.fromBox(), dlg.toBox(),
-                                  dlg.button(QStringLiteral("确定"))};
+    const QList<QWidget*> walk = {dlg.nameBox(), dlg.deptBox(), dlg.typeBox(),
+                                  dlg.fromBox(), dlg.toBox(),   dlg.button(QStringLiteral("确定"))};
     for (QWidget* next : walk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), next);

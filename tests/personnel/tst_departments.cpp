@@ -23,8 +23,7 @@ namespace {
 QStringList items(const QComboBox* box)
 {
     QStringList list;
-    for (int i = 0; i < box->count(); ++i)
-        list << box->itemText(i);
+    for (int i = 0; i < box->count(); ++i) list << box->itemText(i);
     return list;
 }
 
@@ -71,7 +70,10 @@ private:
     int count(const QString& sql) { return Query(sql).scalar().toInt(); }
     int sysidOf(const QString& name)
     {
-        return Query(QStringLiteral("SELECT sysid FROM onedept WHERE onedept=:a")).bind(QStringLiteral(":a"), name).scalar().toInt();
+        return Query(QStringLiteral("SELECT sysid FROM onedept WHERE onedept=:a"))
+            .bind(QStringLiteral(":a"), name)
+            .scalar()
+            .toInt();
     }
     std::unique_ptr<FakeMessages> unexpected_;
     std::unique_ptr<RecordScreen> screen_;
@@ -80,13 +82,17 @@ private:
 void TestDepartments::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<FakeMessages>();
     QVERIFY(db::TryConnect(testdb::freshDatabase(), QString()));
-    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('01', '裁床'), ('02', '车缝')")).exec();
-    Query(QStringLiteral("INSERT INTO onedept(deptid, onedept) VALUES('01', 'A组'), ('02', 'C组'), ('01', 'B组')")).exec();
-    Query(QStringLiteral("INSERT INTO twodept(sysid, twodept) SELECT sysid, '一线' FROM onedept WHERE onedept='A组'")).exec();
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('01', '裁床'), ('02', '车缝')"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO onedept(deptid, onedept) VALUES('01', 'A组'), ('02', 'C组'), "
+                         "('01', 'B组')"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO twodept(sysid, twodept) SELECT sysid, '一线' FROM onedept "
+                         "WHERE onedept='A组'"))
+        .exec();
 }
 
 void TestDepartments::cleanup()
@@ -94,7 +100,8 @@ void TestDepartments::cleanup()
     screen_.reset();
     Connection::main().close();
     if (unexpected_)
-        QVERIFY2(unexpected_->shown.isEmpty(), qPrintable(unexpected_->texts().join(QLatin1Char('|'))));
+        QVERIFY2(unexpected_->shown.isEmpty(),
+                 qPrintable(unexpected_->texts().join(QLatin1Char('|'))));
     unexpected_.reset();
 }
 
@@ -116,7 +123,9 @@ void TestDepartments::addsADepartment()
     screen_->box(QStringLiteral("deptname"))->setText(QStringLiteral("包装 O'K"));
     screen_->button(QStringLiteral("保  存"))->click();
     QCOMPARE(screen_->editor()->mode(), EditController::Mode::Browse);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dept WHERE deptid='03' AND deptname='包装 O''K'")), 1);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM dept WHERE deptid='03' AND deptname='包装 O''K'")),
+             1);
     QCOMPARE(screen_->records()->size(), 3);
 }
 
@@ -126,11 +135,21 @@ void TestDepartments::departmentRefusals_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");  // empty: refused without a word
-    QTest::newRow("new with a taken number") << true << "01" << "后整" << "该部门 ID已经重复，请重新输入";
-    QTest::newRow("renumbered to a taken number") << false << "02" << "裁床" << "该部门 ID已经重复，请重新输入";
-    QTest::newRow("no number") << true << "" << "后整" << "";
-    QTest::newRow("no name") << true << "05" << "" << "";
-    QTest::newRow("name cleared") << false << "01" << "  " << "";
+    QTest::newRow("new with a taken number") << true << "01"
+                                             << "后整"
+                                             << "该部门 ID已经重复，请重新输入";
+    QTest::newRow("renumbered to a taken number") << false << "02"
+                                                  << "裁床"
+                                                  << "该部门 ID已经重复，请重新输入";
+    QTest::newRow("no number") << true << ""
+                               << "后整"
+                               << "";
+    QTest::newRow("no name") << true << "05"
+                             << ""
+                             << "";
+    QTest::newRow("name cleared") << false << "01"
+                                  << "  "
+                                  << "";
 }
 
 void TestDepartments::departmentRefusals()
@@ -150,7 +169,9 @@ void TestDepartments::departmentRefusals()
     QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(screen_->editor()->mode(), EditController::Mode::Entry);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dept")), 2);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dept WHERE deptid='01' AND deptname='裁床'")), 1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT count(*) FROM dept WHERE deptid='01' AND deptname='裁床'")),
+        1);
 }
 
 void TestDepartments::changingKeepsItsOwnNumber()
@@ -162,7 +183,9 @@ void TestDepartments::changingKeepsItsOwnNumber()
     screen_->box(QStringLiteral("deptname"))->setText(QStringLiteral("车缝一部"));
     screen_->button(QStringLiteral("保  存"))->click();
     QCOMPARE(screen_->editor()->mode(), EditController::Mode::Browse);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dept WHERE deptid='02' AND deptname='车缝一部'")), 1);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM dept WHERE deptid='02' AND deptname='车缝一部'")),
+             1);
 }
 
 void TestDepartments::leavingTheNumberWarnsOnlyForNewDepartments()
@@ -204,15 +227,19 @@ void TestDepartments::secondLevelStoresItsParent()
     auto* screen = new Tonedeptfrm;
     screen_.reset(screen);
     screen->show();
-    QCOMPARE(gridRow(screen->records(), 0), (QStringList{QStringLiteral("裁床"), QStringLiteral("A组")}));
+    QCOMPARE(gridRow(screen->records(), 0),
+             (QStringList{QStringLiteral("裁床"), QStringLiteral("A组")}));
     screen->button(QStringLiteral("新  增"))->click();
     choose(screen->parentBox(), QStringLiteral("车缝"));
     screen->box(QStringLiteral("onedept"))->setText(QStringLiteral("D组"));
     screen->button(QStringLiteral("保  存"))->click();
     QCOMPARE(screen->editor()->mode(), EditController::Mode::Browse);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM onedept WHERE deptid='02' AND onedept='D组'")), 1);
+    QCOMPARE(
+        count(QStringLiteral("SELECT count(*) FROM onedept WHERE deptid='02' AND onedept='D组'")),
+        1);
     const int row = screen->records()->findRow(QStringLiteral("onedept"), QStringLiteral("D组"));
-    QCOMPARE(gridRow(screen->records(), row), (QStringList{QStringLiteral("车缝"), QStringLiteral("D组")}));
+    QCOMPARE(gridRow(screen->records(), row),
+             (QStringList{QStringLiteral("车缝"), QStringLiteral("D组")}));
 }
 
 void TestDepartments::thirdLevelFirstLevelNarrowsTheSecond()
@@ -227,7 +254,8 @@ void TestDepartments::thirdLevelFirstLevelNarrowsTheSecond()
     choose(screen->firstLevelBox(), QStringLiteral("车缝"));
     QCOMPARE(items(screen->secondLevelBox()), QStringList{QStringLiteral("C组")});
     choose(screen->firstLevelBox(), QStringLiteral("裁床"));
-    QCOMPARE(items(screen->secondLevelBox()), (QStringList{QStringLiteral("A组"), QStringLiteral("B组")}));
+    QCOMPARE(items(screen->secondLevelBox()),
+             (QStringList{QStringLiteral("A组"), QStringLiteral("B组")}));
 }
 
 void TestDepartments::thirdLevelStoresItsParentAndShowsTheNames()
@@ -249,12 +277,14 @@ void TestDepartments::thirdLevelStoresItsParentAndShowsTheNames()
              (QStringList{QStringLiteral("车缝"), QStringLiteral("C组"), QStringLiteral("二线")}));
 
     // Changing the existing row keeps its parent unless another is chosen.
-    screen->editor()->setCurrentRow(screen->records()->findRow(QStringLiteral("twodept"), QStringLiteral("一线")));
+    screen->editor()->setCurrentRow(
+        screen->records()->findRow(QStringLiteral("twodept"), QStringLiteral("一线")));
     QCOMPARE(screen->secondLevelBox()->currentText(), QStringLiteral("A组"));
     screen->button(QStringLiteral("修  改"))->click();
     choose(screen->secondLevelBox(), QStringLiteral("B组"));
     screen->button(QStringLiteral("保  存"))->click();
-    QCOMPARE(count(QStringLiteral("SELECT sysid FROM twodept WHERE twodept='一线'")), sysidOf(QStringLiteral("B组")));
+    QCOMPARE(count(QStringLiteral("SELECT sysid FROM twodept WHERE twodept='一线'")),
+             sysidOf(QStringLiteral("B组")));
 }
 
 void TestDepartments::thirdLevelNeedsItsName()
@@ -282,7 +312,8 @@ void TestDepartments::deleteDoesNothingOnAnEmptyList()
         else
             screen_ = std::make_unique<Ttwodeptfrm>();
         screen_->show();
-        screen_->button(QStringLiteral("删  除"))->click();  // no question: unexpected_ would hold it
+        screen_->button(QStringLiteral("删  除"))
+            ->click();  // no question: unexpected_ would hold it
         screen_->button(QStringLiteral("修  改"))->click();
         QCOMPARE(screen_->editor()->mode(), EditController::Mode::Browse);
     }

@@ -52,17 +52,19 @@ private:
 void TestDormitory::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<FakeMessages>();
     QVERIFY(db::TryConnect(testdb::freshDatabase(), QString()));
     Query(QStringLiteral(
-              "INSERT INTO personnel(personnelid, personnelname, deptname, zaizhi, roomid, roomlie) VALUES "
+              "INSERT INTO personnel(personnelid, personnelname, deptname, zaizhi, roomid, "
+              "roomlie) VALUES "
               "('E01', '张三', '车缝', 0, '101', '1'), ('E02', '李四', '裁床', 0, '101', NULL), "
               "('E03', '王五', '车缝', 1, '102', '2'), ('E04', '赵六', '包装', 0, NULL, '3'), "
               "('E05', '钱七', '包装', 0, '102', '1')"))
         .exec();
-    Query(QStringLiteral("INSERT INTO zhusu(personnelid, begtime, biao) VALUES('E02', '2024-03-01', 1)")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO zhusu(personnelid, begtime, biao) VALUES('E02', '2024-03-01', 1)"))
+        .exec();
 }
 
 void TestDormitory::cleanup()
@@ -70,7 +72,8 @@ void TestDormitory::cleanup()
     stays_.reset();
     Connection::main().close();
     if (unexpected_)
-        QVERIFY2(unexpected_->shown.isEmpty(), qPrintable(unexpected_->texts().join(QLatin1Char('|'))));
+        QVERIFY2(unexpected_->shown.isEmpty(),
+                 qPrintable(unexpected_->texts().join(QLatin1Char('|'))));
     unexpected_.reset();
 }
 
@@ -79,10 +82,13 @@ void TestDormitory::stayIsStored_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QDate>("in");
     QTest::addColumn<QString>("where");
-    QTest::newRow("number, no dates") << "E01" << QDate() << "personnelid='E01' AND begtime IS NULL AND endtime IS NULL";
-    QTest::newRow("number and moving-in date") << "E01" << QDate(2024, 5, 6)
-                                               << "personnelid='E01' AND begtime IS NOT NULL AND endtime IS NULL";
-    QTest::newRow("date, no number") << "" << QDate(2024, 5, 6) << "personnelid IS NULL AND begtime IS NOT NULL";
+    QTest::newRow("number, no dates")
+        << "E01" << QDate() << "personnelid='E01' AND begtime IS NULL AND endtime IS NULL";
+    QTest::newRow("number and moving-in date")
+        << "E01" << QDate(2024, 5, 6)
+        << "personnelid='E01' AND begtime IS NOT NULL AND endtime IS NULL";
+    QTest::newRow("date, no number")
+        << "" << QDate(2024, 5, 6) << "personnelid IS NULL AND begtime IS NOT NULL";
 }
 
 void TestDormitory::stayIsStored()
@@ -94,13 +100,14 @@ void TestDormitory::stayIsStored()
     stays_->show();
     stays_->button(QStringLiteral("增加登记"))->click();
     stays_->numberBox()->setText(number);
-    if (in.isValid())
-        stays_->inBox()->setDate(in);
+    if (in.isValid()) stays_->inBox()->setDate(in);
     stays_->button(QStringLiteral("保  存"))->click();
     QCOMPARE(stays_->editor()->mode(), EditController::Mode::Browse);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhusu WHERE ") + where), 1);
     if (in.isValid())
-        QCOMPARE(db::toDate(Query(QStringLiteral("SELECT begtime FROM zhusu WHERE ") + where).scalar()), in);
+        QCOMPARE(
+            db::toDate(Query(QStringLiteral("SELECT begtime FROM zhusu WHERE ") + where).scalar()),
+            in);
     QCOMPARE(stays_->records()->size(), 2);
 }
 
@@ -122,7 +129,8 @@ void TestDormitory::stayShowsTheEmployee()
     stays_ = std::make_unique<Tzhushufrm>();
     stays_->show();
     QCOMPARE(gridRow(stays_->records(), 0),
-             (QStringList{QStringLiteral("E02"), QStringLiteral("李四"), QStringLiteral("2024-03-01"), QString(), QString()}));
+             (QStringList{QStringLiteral("E02"), QStringLiteral("李四"),
+                          QStringLiteral("2024-03-01"), QString(), QString()}));
     QCOMPARE(stays_->nameBox()->text(), QStringLiteral("李四"));
     QCOMPARE(stays_->deptBox()->text(), QStringLiteral("裁床"));
     stays_->button(QStringLiteral("增加登记"))->click();
@@ -159,9 +167,11 @@ void TestDormitory::occupancyListsOnlyHousedEmployeesInService()
     screen.button(QStringLiteral("查  询"))->click();
     QCOMPARE(screen.records()->size(), 2);
     QCOMPARE(gridRow(screen.records(), 0),
-             (QStringList{QStringLiteral("101"), QStringLiteral("1"), QStringLiteral("E01"), QStringLiteral("张三")}));
+             (QStringList{QStringLiteral("101"), QStringLiteral("1"), QStringLiteral("E01"),
+                          QStringLiteral("张三")}));
     QCOMPARE(gridRow(screen.records(), 1),
-             (QStringList{QStringLiteral("102"), QStringLiteral("1"), QStringLiteral("E05"), QStringLiteral("钱七")}));
+             (QStringList{QStringLiteral("102"), QStringLiteral("1"), QStringLiteral("E05"),
+                          QStringLiteral("钱七")}));
 }
 
 QTEST_MAIN(TestDormitory)

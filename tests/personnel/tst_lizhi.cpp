@@ -48,26 +48,35 @@ private:
 void TestLeaving::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     Query(QStringLiteral("INSERT INTO zhiwei(zhiwei) VALUES('车工')")).exec();
     const int position = Query(QStringLiteral("SELECT zhiweiid FROM zhiwei")).scalar().toInt();
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, deptid, deptname, type, zhiweiid, "
+    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, deptid, "
+                         "deptname, type, zhiweiid, "
                          "worktime, telphone, address, hunyin, zaizhi, lizhidate) VALUES "
-                         "('E01', '张三', 'K01', 'D1', '车缝部', '计件', :p, '2024-01-10', '555-1', '东街1号', '1', 0, NULL), "
-                         "('E02', '李四', 'K02', 'D2', '裁床部', '计时', :p, '2023-05-02', '555-2', '西街2号', '2', 1, '2024-03-01'), "
-                         "('E''03', 'O''Brien', 'K03', 'D1', '车缝部', '计件', NULL, '2024-01-12', NULL, NULL, NULL, 0, NULL)"))
+                         "('E01', '张三', 'K01', 'D1', '车缝部', '计件', :p, '2024-01-10', "
+                         "'555-1', '东街1号', '1', 0, NULL), "
+                         "('E02', '李四', 'K02', 'D2', '裁床部', '计时', :p, '2023-05-02', "
+                         "'555-2', '西街2号', '2', 1, '2024-03-01'), "
+                         "('E''03', 'O''Brien', 'K03', 'D1', '车缝部', '计件', NULL, '2024-01-12', "
+                         "NULL, NULL, NULL, 0, NULL)"))
         .bind(QStringLiteral(":p"), position)
         .exec();
-    const int li = Query(QStringLiteral("SELECT id FROM personnel WHERE personnelid='E02'")).scalar().toInt();
-    Query(QStringLiteral("INSERT INTO personlabel(personid, mobile, bood, guanxi, pepo, chinalan, beizhu) "
-                         "VALUES(:a, '13800000000', 'AB', '2', '王芳', 1, '曾任组长')"))
+    const int li =
+        Query(QStringLiteral("SELECT id FROM personnel WHERE personnelid='E02'")).scalar().toInt();
+    Query(QStringLiteral(
+              "INSERT INTO personlabel(personid, mobile, bood, guanxi, pepo, chinalan, beizhu) "
+              "VALUES(:a, '13800000000', 'AB', '2', '王芳', 1, '曾任组长')"))
         .bind(QStringLiteral(":a"), li)
         .exec();
-    Query(QStringLiteral("INSERT INTO xueli(personnelid, yeardate, type) VALUES('E02', '2010', '高中'), ('E01', '2012', '大学')")).exec();
-    Query(QStringLiteral("INSERT INTO job(personnelid, yeardate, type) VALUES('E02', '2015', '制衣厂')")).exec();
+    Query(QStringLiteral("INSERT INTO xueli(personnelid, yeardate, type) VALUES('E02', '2010', "
+                         "'高中'), ('E01', '2012', '大学')"))
+        .exec();
+    Query(QStringLiteral(
+              "INSERT INTO job(personnelid, yeardate, type) VALUES('E02', '2015', '制衣厂')"))
+        .exec();
     Query(QStringLiteral("INSERT INTO diaodong(personid, dtime, bwork, hwork, season, shehe) "
                          "VALUES('E02', '2023-09-01', '车工', '组长', '升职', '刘经理')"))
         .exec();
@@ -161,13 +170,41 @@ void TestLeaving::lookUp_data()
     QTest::addColumn<QString>("foundName");
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("message");
-    QTest::newRow("number") << "E01" << "" << false << "E01" << "张三" << "K01" << "";
-    QTest::newRow("number trimmed") << " E02 " << "" << false << "E02" << "李四" << "K02" << "";
-    QTest::newRow("number with a quote") << "E'03" << "" << false << "E'03" << "O'Brien" << "K03" << "";
-    QTest::newRow("name with the number empty") << "" << "张三" << true << "E01" << "张三" << "K01" << "";
-    QTest::newRow("name with a quote") << "" << "O'Brien" << true << "E'03" << "O'Brien" << "K03" << "";
-    QTest::newRow("unknown number") << "X9" << "" << false << "X9" << "" << "" << "没有员工号为 X9 的员工";
-    QTest::newRow("unknown name") << "" << "某某" << true << "" << "某某" << "" << "没有姓名为 某某 的员工";
+    QTest::newRow("number") << "E01"
+                            << "" << false << "E01"
+                            << "张三"
+                            << "K01"
+                            << "";
+    QTest::newRow("number trimmed") << " E02 "
+                                    << "" << false << "E02"
+                                    << "李四"
+                                    << "K02"
+                                    << "";
+    QTest::newRow("number with a quote") << "E'03"
+                                         << "" << false << "E'03"
+                                         << "O'Brien"
+                                         << "K03"
+                                         << "";
+    QTest::newRow("name with the number empty") << ""
+                                                << "张三" << true << "E01"
+                                                << "张三"
+                                                << "K01"
+                                                << "";
+    QTest::newRow("name with a quote") << ""
+                                       << "O'Brien" << true << "E'03"
+                                       << "O'Brien"
+                                       << "K03"
+                                       << "";
+    QTest::newRow("unknown number") << "X9"
+                                    << "" << false << "X9"
+                                    << ""
+                                    << ""
+                                    << "没有员工号为 X9 的员工";
+    QTest::newRow("unknown name") << ""
+                                  << "某某" << true << ""
+                                  << "某某"
+                                  << ""
+                                  << "没有姓名为 某某 的员工";
 }
 
 void TestLeaving::lookUp()
@@ -199,13 +236,19 @@ void TestLeaving::markOrCancel_data()
     QTest::addColumn<int>("zaizhi");
     QTest::addColumn<QString>("lizhidate");  // as stored afterwards, date part
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("mark, yes") << "增加离职" << "E01" << true << "是否要增加离职" << 1 << "2024-05-20"
+    QTest::newRow("mark, yes") << "增加离职"
+                               << "E01" << true << "是否要增加离职" << 1 << "2024-05-20"
                                << QStringList{"E01", "E02"};
-    QTest::newRow("mark, no") << "增加离职" << "E01" << false << "是否要增加离职" << 0 << "" << QStringList{"E02"};
-    QTest::newRow("mark a number with a quote") << "增加离职" << "E'03" << true << "是否要增加离职" << 1 << "2024-05-20"
-                                                << QStringList{"E'03", "E02"};
-    QTest::newRow("cancel, yes") << "取消离职" << "E02" << true << "是否要取消离职" << 0 << "" << QStringList{};
-    QTest::newRow("cancel, no") << "取消离职" << "E02" << false << "是否要取消离职" << 1 << "2024-03-01"
+    QTest::newRow("mark, no") << "增加离职"
+                              << "E01" << false << "是否要增加离职" << 0 << ""
+                              << QStringList{"E02"};
+    QTest::newRow("mark a number with a quote")
+        << "增加离职"
+        << "E'03" << true << "是否要增加离职" << 1 << "2024-05-20" << QStringList{"E'03", "E02"};
+    QTest::newRow("cancel, yes") << "取消离职"
+                                 << "E02" << true << "是否要取消离职" << 0 << "" << QStringList{};
+    QTest::newRow("cancel, no") << "取消离职"
+                                << "E02" << false << "是否要取消离职" << 1 << "2024-03-01"
                                 << QStringList{"E02"};
 }
 
@@ -265,7 +308,8 @@ void TestLeaving::leavingAndComingBackShowInTheRegisterQuery()
     screen_->btncancelClick();
     QVERIFY(employeeQuery(inService).next());
     QVERIFY(!employeeQuery(left).next());
-    QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("是否要增加离职"), QStringLiteral("是否要取消离职")}));
+    QCOMPARE(boxes.texts(),
+             (QStringList{QStringLiteral("是否要增加离职"), QStringLiteral("是否要取消离职")}));
 }
 
 void TestLeaving::unknownNumberIsRefused_data()
@@ -278,7 +322,8 @@ void TestLeaving::unknownNumberIsRefused_data()
 void TestLeaving::unknownNumberIsRefused()
 {
     QFETCH(QString, button);
-    const QString before = Query(QStringLiteral("SELECT count(*) FROM personnel WHERE zaizhi=1")).scalar().toString();
+    const QString before =
+        Query(QStringLiteral("SELECT count(*) FROM personnel WHERE zaizhi=1")).scalar().toString();
     FakeMessages boxes;
     boxes.defaultAnswer = true;
     screen_->numberBox()->setText(QStringLiteral("X'9"));
@@ -287,33 +332,40 @@ void TestLeaving::unknownNumberIsRefused()
     QCOMPARE(boxes.shown[0].text, QStringLiteral("没有员工号为 X'9 的员工"));
     QVERIFY(!boxes.shown[0].question);
     QCOMPARE(screen_->numberBox()->text(), QStringLiteral("X'9"));  // left for correcting
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM personnel WHERE zaizhi=1")).scalar().toString(), before);
+    QCOMPARE(
+        Query(QStringLiteral("SELECT count(*) FROM personnel WHERE zaizhi=1")).scalar().toString(),
+        before);
 
     // Nothing typed: nothing asked, nothing changed.
     boxes.clear();
     screen_->numberBox()->clear();
     QTest::mouseClick(screen_->button(button), Qt::LeftButton);
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("请输入员工编号")});
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM personnel WHERE zaizhi=1")).scalar().toString(), before);
+    QCOMPARE(
+        Query(QStringLiteral("SELECT count(*) FROM personnel WHERE zaizhi=1")).scalar().toString(),
+        before);
 }
 
 void TestLeaving::printedListShowsTheDateOfLeaving()
 {
-    Query(QStringLiteral("UPDATE personnel SET zaizhi=1, lizhidate='2024-04-02' WHERE personnelid='E01'")).exec();
+    Query(QStringLiteral(
+              "UPDATE personnel SET zaizhi=1, lizhidate='2024-04-02' WHERE personnelid='E01'"))
+        .exec();
     screen_->FormShow();
     const report::ListReport r = screen_->leavingReport();
     QCOMPARE(r.title, QStringLiteral("员工资料表"));
     QCOMPARE(r.titlePointSize, 18.0);
     QCOMPARE(r.marginMm, 6.35);
     QStringList captions;
-    for (const report::ListColumn& c : r.columns)
-        captions << c.caption;
-    QCOMPARE(captions, (QStringList{QStringLiteral("员工ID"), QStringLiteral("员工名称"), QStringLiteral("所属部门"),
-                                    QStringLiteral("所属类型"), QStringLiteral("离职时间"), QStringLiteral("联系电话"),
+    for (const report::ListColumn& c : r.columns) captions << c.caption;
+    QCOMPARE(captions, (QStringList{QStringLiteral("员工ID"), QStringLiteral("员工名称"),
+                                    QStringLiteral("所属部门"), QStringLiteral("所属类型"),
+                                    QStringLiteral("离职时间"), QStringLiteral("联系电话"),
                                     QStringLiteral("地址"), QStringLiteral("是否离职")}));
     QCOMPARE(r.rows.size(), 2);
-    QCOMPARE(r.rows[0], (QStringList{QStringLiteral("E01"), QStringLiteral("张三"), QStringLiteral("车缝部"),
-                                     QStringLiteral("计件"), QStringLiteral("2024-04-02"), QStringLiteral("555-1"),
+    QCOMPARE(r.rows[0], (QStringList{QStringLiteral("E01"), QStringLiteral("张三"),
+                                     QStringLiteral("车缝部"), QStringLiteral("计件"),
+                                     QStringLiteral("2024-04-02"), QStringLiteral("555-1"),
                                      QStringLiteral("东街1号"), QStringLiteral("True")}));
     QCOMPARE(r.rows[1][4], QStringLiteral("2024-03-01"));
 

@@ -28,12 +28,9 @@ struct Dictionary {
 
 NameDictionaryScreen* makeScreen(const QString& table)
 {
-    if (table == QLatin1String("country"))
-        return new Tcountryfrm;
-    if (table == QLatin1String("shengji"))
-        return new Tshengjifrm;
-    if (table == QLatin1String("minzhu"))
-        return new Tmingzhu;
+    if (table == QLatin1String("country")) return new Tcountryfrm;
+    if (table == QLatin1String("shengji")) return new Tshengjifrm;
+    if (table == QLatin1String("minzhu")) return new Tmingzhu;
     return new Tzhongjiaofrm;
 }
 
@@ -70,11 +67,11 @@ private slots:
 private:
     void openDictionary(const QString& table);
     void selectName(const QString& name);
-    int count(const QString& table, const QString& where = QStringLiteral("1=1"), const QString& value = {})
+    int count(const QString& table, const QString& where = QStringLiteral("1=1"),
+              const QString& value = {})
     {
         Query q(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where));
-        if (!value.isNull())
-            q.bind(QStringLiteral(":v"), value);
+        if (!value.isNull()) q.bind(QStringLiteral(":v"), value);
         return q.scalar().toInt();
     }
 
@@ -86,8 +83,7 @@ private:
 void TestNameDictionaries::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<FakeMessages>();
     QVERIFY(db::TryConnect(testdb::freshDatabase(), QString()));
     for (const Dictionary& d : kDictionaries)
@@ -103,7 +99,8 @@ void TestNameDictionaries::cleanup()
     types_.reset();
     Connection::main().close();
     if (unexpected_)
-        QVERIFY2(unexpected_->shown.isEmpty(), qPrintable(unexpected_->texts().join(QLatin1Char('|'))));
+        QVERIFY2(unexpected_->shown.isEmpty(),
+                 qPrintable(unexpected_->texts().join(QLatin1Char('|'))));
     unexpected_.reset();
 }
 
@@ -139,7 +136,8 @@ void TestNameDictionaries::addsAndDeletesANameWithAQuote()
     boxes.answers = {true};
     dictionary_->button(QStringLiteral("新 增"))->click();
     for (const QChar ch : QStringLiteral("  ") + name + QStringLiteral(" "))
-        QTest::sendKeyEvent(QTest::Click, dictionary_->nameBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, dictionary_->nameBox(), Qt::Key_unknown, QString(ch),
+                            Qt::NoModifier);
     dictionary_->button(QStringLiteral("保 存"))->click();
     QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
     // Stored exactly once, without the blanks typed around it.
@@ -169,10 +167,14 @@ void TestNameDictionaries::saveRefusals_data()
         const QString dup = QString::fromUtf8(d.duplicate);
         QTest::addRow("%s: same name", d.table) << t << true << "中国" << dup << true;
         // Blanks around a name do not make it another name, whichever side has them.
-        QTest::addRow("%s: blanks around an existing name", d.table) << t << true << " 中国  " << dup << true;
-        QTest::addRow("%s: existing name stored with blanks", d.table) << t << true << "广东" << dup << true;
-        QTest::addRow("%s: only blanks", d.table) << t << true << "   " << "输入信息有误,请重新输入!" << false;
-        QTest::addRow("%s: without 新增", d.table) << t << false << "" << "输入信息有误,请重新输入!" << false;
+        QTest::addRow("%s: blanks around an existing name", d.table)
+            << t << true << " 中国  " << dup << true;
+        QTest::addRow("%s: existing name stored with blanks", d.table)
+            << t << true << "广东" << dup << true;
+        QTest::addRow("%s: only blanks", d.table) << t << true << "   "
+                                                  << "输入信息有误,请重新输入!" << false;
+        QTest::addRow("%s: without 新增", d.table) << t << false << ""
+                                                   << "输入信息有误,请重新输入!" << false;
     }
 }
 
@@ -185,8 +187,7 @@ void TestNameDictionaries::saveRefusals()
     QFETCH(bool, boxStaysOpen);
     openDictionary(table);
     FakeMessages boxes;
-    if (pressNew)
-        dictionary_->button(QStringLiteral("新 增"))->click();
+    if (pressNew) dictionary_->button(QStringLiteral("新 增"))->click();
     dictionary_->nameBox()->setText(typed);
     dictionary_->button(QStringLiteral("保 存"))->click();
     QCOMPARE(boxes.texts(), QStringList{message});
@@ -224,8 +225,10 @@ void TestNameDictionaries::workerTypeAddedAndDeleted_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("plain") << "包装" << "包装";
-    QTest::newRow("quote and blanks") << " 'A' 班 " << "'A' 班";
+    QTest::newRow("plain") << "包装"
+                           << "包装";
+    QTest::newRow("quote and blanks") << " 'A' 班 "
+                                      << "'A' 班";
 }
 
 void TestNameDictionaries::workerTypeAddedAndDeleted()
@@ -247,7 +250,8 @@ void TestNameDictionaries::workerTypeAddedAndDeleted()
     const int row = types_->records()->findRow(QStringLiteral("typename"), stored);
     QVERIFY(row >= 0);
     const QModelIndex cell = types_->grid()->model()->index(row, 0);
-    QTest::mouseClick(types_->grid()->viewport(), Qt::LeftButton, {}, types_->grid()->visualRect(cell).center());
+    QTest::mouseClick(types_->grid()->viewport(), Qt::LeftButton, {},
+                      types_->grid()->visualRect(cell).center());
     QCOMPARE(types_->nameBox()->text(), stored);
     boxes.clear();
     types_->button(QStringLiteral("删   除"))->click();
@@ -288,7 +292,9 @@ void TestNameDictionaries::enterInTheTypeBoxSaves()
     types_->nameBox()->setText(QStringLiteral("车位"));
     QTest::keyClick(types_->nameBox(), Qt::Key_Return);
     QCOMPARE(boxes.last(), QStringLiteral("类型添加成功！"));
-    QCOMPARE(count(QStringLiteral("worktype"), QStringLiteral("typename=:v"), QStringLiteral("车位")), 1);
+    QCOMPARE(
+        count(QStringLiteral("worktype"), QStringLiteral("typename=:v"), QStringLiteral("车位")),
+        1);
 }
 
 QTEST_MAIN(TestNameDictionaries)

@@ -48,16 +48,18 @@ private:
 void TestEmployeeRegister::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
-    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('01', '车缝部'), ('02', '后整部')")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO dept(deptid, deptname) VALUES('01', '车缝部'), ('02', '后整部')"))
+        .exec();
     Query(QStringLiteral("INSERT INTO worktype(typename) VALUES('计件'), ('计时')")).exec();
     Query(QStringLiteral("INSERT INTO zhiwei(zhiwei) VALUES('车工'), ('组长')")).exec();
     Query(QStringLiteral("INSERT INTO minzhu(minzhuname) VALUES('汉族')")).exec();
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, type, deptid, deptname, worktime) "
+    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, type, deptid, "
+                         "deptname, worktime) "
                          "VALUES('0001', '王芳', 'C-1', '计件', '01', '车缝部', '2025-03-01')"))
         .exec();
     screen_ = std::make_unique<Tworkerfrm>();
@@ -98,7 +100,8 @@ void TestEmployeeRegister::fillNew(const QString& number, const QString& card)
 void TestEmployeeRegister::registersAnEmployeeWithEverything()
 {
     fillNew(QStringLiteral("0002"), QStringLiteral("C-2"));
-    screen_->textField(QStringLiteral("personlabel.mobile"))->setText(QStringLiteral("13800000000"));
+    screen_->textField(QStringLiteral("personlabel.mobile"))
+        ->setText(QStringLiteral("13800000000"));
     choose(QStringLiteral("personlabel.mingzhuid"), QStringLiteral("汉族"));
     screen_->addSubRow(QStringLiteral("xueli"));
     setCell(QStringLiteral("xueli"), 0, 0, QStringLiteral("2010"));
@@ -110,7 +113,9 @@ void TestEmployeeRegister::registersAnEmployeeWithEverything()
     setCell(QStringLiteral("diaodong"), 0, 2, QStringLiteral("组长"));
     QVERIFY(screen_->btnsaveClick());
     QVERIFY(!screen_->editing());
-    Query p(QStringLiteral("SELECT id, deptid, deptname, type, zhiweiid, worktime, zaizhi FROM personnel WHERE personnelid='0002'"));
+    Query p(
+        QStringLiteral("SELECT id, deptid, deptname, type, zhiweiid, worktime, zaizhi FROM "
+                       "personnel WHERE personnelid='0002'"));
     p.exec();
     QVERIFY(p.next());
     const int id = p.value(0).toInt();
@@ -120,22 +125,37 @@ void TestEmployeeRegister::registersAnEmployeeWithEverything()
     QCOMPARE(db::toDate(p.value(5)), QDate::currentDate());
     QCOMPARE(p.value(6).toInt(), 0);
     // The details under the new employee's id, the lists under the number.
-    QCOMPARE(Query(QStringLiteral("SELECT mobile FROM personlabel WHERE personid=%1").arg(id)).scalar().toString(),
+    QCOMPARE(Query(QStringLiteral("SELECT mobile FROM personlabel WHERE personid=%1").arg(id))
+                 .scalar()
+                 .toString(),
              QStringLiteral("13800000000"));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM personlabel WHERE personid=%1 AND mingzhuid IS NOT NULL").arg(id)), 1);
-    QCOMPARE(Query(QStringLiteral("SELECT type FROM xueli WHERE personnelid='0002'")).scalar().toString(), QStringLiteral("高中"));
+    QCOMPARE(
+        count(QStringLiteral(
+                  "SELECT count(*) FROM personlabel WHERE personid=%1 AND mingzhuid IS NOT NULL")
+                  .arg(id)),
+        1);
+    QCOMPARE(Query(QStringLiteral("SELECT type FROM xueli WHERE personnelid='0002'"))
+                 .scalar()
+                 .toString(),
+             QStringLiteral("高中"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM job WHERE personnelid='0002'")), 1);
-    QCOMPARE(Query(QStringLiteral("SELECT hwork FROM diaodong WHERE personid='0002'")).scalar().toString(), QStringLiteral("组长"));
+    QCOMPARE(Query(QStringLiteral("SELECT hwork FROM diaodong WHERE personid='0002'"))
+                 .scalar()
+                 .toString(),
+             QStringLiteral("组长"));
     // Shown again as stored.
     QCOMPARE(screen_->list()->rowCount(), 2);
-    QCOMPARE(screen_->textField(QStringLiteral("personlabel.mobile"))->text(), QStringLiteral("13800000000"));
-    QCOMPARE(screen_->subList(QStringLiteral("diaodong"))->item(0, 0)->text(), QStringLiteral("2026-06-01"));
+    QCOMPARE(screen_->textField(QStringLiteral("personlabel.mobile"))->text(),
+             QStringLiteral("13800000000"));
+    QCOMPARE(screen_->subList(QStringLiteral("diaodong"))->item(0, 0)->text(),
+             QStringLiteral("2026-06-01"));
 }
 
 void TestEmployeeRegister::requiredFields_data()
 {
     QTest::addColumn<QString>("cleared");
-    for (const char* column : {"personnel.personnelid", "personnel.personnelname", "personnel.kardNO"})
+    for (const char* column :
+         {"personnel.personnelid", "personnel.personnelname", "personnel.kardNO"})
         QTest::newRow(column) << QString::fromLatin1(column);
     QTest::newRow("personnel.type") << "personnel.type";
     QTest::newRow("personnel.deptid") << "personnel.deptid";
@@ -167,9 +187,15 @@ void TestEmployeeRegister::duplicatesRefusedAtSave_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("card");
     QTest::addColumn<QString>("message");
-    QTest::newRow("new, number in use") << false << "0001" << "C-9" << "该员工号已经存在，请重新输入";
-    QTest::newRow("new, card in use") << false << "0004" << "C-1" << "该卡号已经录入,请重新录入";
-    QTest::newRow("changed, card of another") << true << "0005" << "C-1" << "该卡号已经录入,请重新录入";
+    QTest::newRow("new, number in use") << false << "0001"
+                                        << "C-9"
+                                        << "该员工号已经存在，请重新输入";
+    QTest::newRow("new, card in use") << false << "0004"
+                                      << "C-1"
+                                      << "该卡号已经录入,请重新录入";
+    QTest::newRow("changed, card of another") << true << "0005"
+                                              << "C-1"
+                                              << "该卡号已经录入,请重新录入";
 }
 
 void TestEmployeeRegister::duplicatesRefusedAtSave()
@@ -179,8 +205,10 @@ void TestEmployeeRegister::duplicatesRefusedAtSave()
     QFETCH(QString, card);
     QFETCH(QString, message);
     if (change) {
-        Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, type, deptid, deptname, worktime, zhiweiid) "
-                             "VALUES('0005', '赵敏', 'C-5', '计件', '01', '车缝部', '2025-05-01', 1)"))
+        Query(QStringLiteral(
+                  "INSERT INTO personnel(personnelid, personnelname, kardNO, type, deptid, "
+                  "deptname, worktime, zhiweiid) "
+                  "VALUES('0005', '赵敏', 'C-5', '计件', '01', '车缝部', '2025-05-01', 1)"))
             .exec();
         screen_->loadList();
         screen_->list()->setCurrentCell(1, 0);
@@ -217,16 +245,23 @@ void TestEmployeeRegister::databaseHoldsACardOnce()
     // Two workstations that both passed the screen's check: the second insert fails.
     Connection other(QStringLiteral("other"));
     QString error;
-    QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error), qPrintable(error));
+    QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error),
+             qPrintable(error));
     bool refused = false;
     try {
-        db::Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('0099', 'C-1')"), other).exec();
+        db::Query(
+            QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('0099', 'C-1')"),
+            other)
+            .exec();
     } catch (const db::DbError& e) {
         refused = e.isUniqueViolation();
     }
     QVERIFY(refused);
     // Employees without a card are many.
-    db::Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('0097', ''), ('0098', '')"), other).exec();
+    db::Query(QStringLiteral(
+                  "INSERT INTO personnel(personnelid, kardNO) VALUES('0097', ''), ('0098', '')"),
+              other)
+        .exec();
     other.close();
 }
 
@@ -241,13 +276,16 @@ void TestEmployeeRegister::failedSaveStoresNothing()
     QVERIFY(!screen_->btnsaveClick());
     QVERIFY(boxes.last().contains(QStringLiteral("上个月")));
     QVERIFY(screen_->editing());  // what was typed stays
-    for (const char* table : {"personnel WHERE personnelid='0007'", "xueli", "diaodong", "personlabel"})
+    for (const char* table :
+         {"personnel WHERE personnelid='0007'", "xueli", "diaodong", "personlabel"})
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))), 0);
 }
 
 void TestEmployeeRegister::changeMovesTheListsWithTheNumber()
 {
-    Query(QStringLiteral("INSERT INTO job(personnelid, yeardate, type) VALUES('0001', '2019', '旧厂')")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO job(personnelid, yeardate, type) VALUES('0001', '2019', '旧厂')"))
+        .exec();
     screen_->loadList();
     screen_->list()->setCurrentCell(0, 0);
     screen_->btneditClick();
@@ -263,7 +301,8 @@ void TestEmployeeRegister::changeMovesTheListsWithTheNumber()
 
 void TestEmployeeRegister::deleteLeavesTheDetails()
 {
-    Query(QStringLiteral("INSERT INTO personlabel(personid, mobile) SELECT id, '1' FROM personnel")).exec();
+    Query(QStringLiteral("INSERT INTO personlabel(personid, mobile) SELECT id, '1' FROM personnel"))
+        .exec();
     Query(QStringLiteral("INSERT INTO xueli(personnelid, type) VALUES('0001', '初中')")).exec();
     screen_->loadList();
     FakeMessages boxes;
@@ -283,7 +322,8 @@ void TestEmployeeRegister::printListsTheEmployees()
     const report::Document doc = screen_->listDocument();
     QVERIFY(!doc.pages.isEmpty());
     const QStringList texts = doc.pages.first().texts();
-    for (const char* expected : {"员工资料表", "员工ID", "入厂时间", "是否离职", "0001", "王芳", "车缝部", "2025-03-01", "False"})
+    for (const char* expected : {"员工资料表", "员工ID", "入厂时间", "是否离职", "0001", "王芳",
+                                 "车缝部", "2025-03-01", "False"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
 }
 

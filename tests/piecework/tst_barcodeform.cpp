@@ -61,18 +61,22 @@ private:
 void TestBarcodeEntry::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     unexpected_ = std::make_unique<UnexpectedMessages>();
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptname, type) VALUES "
-                         "('1001', '王芳', '车缝一组', '计件'), ('1002', '李强', '车缝二组', '计件')"))
+    Query(QStringLiteral(
+              "INSERT INTO personnel(personnelid, personnelname, deptname, type) VALUES "
+              "('1001', '王芳', '车缝一组', '计件'), ('1002', '李强', '车缝二组', '计件')"))
         .exec();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal) VALUES('P1', '女衬衫', 800)")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('P1', 1, 20)")).exec();
+    Query(QStringLiteral(
+              "INSERT INTO zhdan(makeid, makeidname, makeidtotal) VALUES('P1', '女衬衫', 800)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('P1', 1, 20)"))
+        .exec();
     for (int w = 1; w <= 20; ++w)
-        Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price) VALUES('P1', :w, :n, :p)"))
+        Query(QStringLiteral(
+                  "INSERT INTO workname(makeid, workid, workname, price) VALUES('P1', :w, :n, :p)"))
             .bind(QStringLiteral(":w"), w)
             .bind(QStringLiteral(":n"), QStringLiteral("工序%1").arg(w))
             .bind(QStringLiteral(":p"), Money::fromString(QStringLiteral("0.125")) * w)
@@ -81,8 +85,9 @@ void TestBarcodeEntry::init()
     for (int line = 0; line < 25; ++line)
         procs::addLayRecord(Connection::main(), QStringLiteral("P1"), 1,
                             {QStringLiteral("色%1").arg(line), {10, 10, 10, 10}}, 1);
-    procs::generateLot(Connection::main(), QStringLiteral("P1"),
-                       {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")}, 1);
+    procs::generateLot(
+        Connection::main(), QStringLiteral("P1"),
+        {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L"), QStringLiteral("XL")}, 1);
     screen_ = std::make_unique<Tbarcodefrm>();
     screen_->show();
 }
@@ -96,7 +101,8 @@ void TestBarcodeEntry::cleanup()
 
 QString TestBarcodeEntry::barcodeOf(int zhahao, int workid)
 {
-    Query q(QStringLiteral("SELECT barcode FROM printout WHERE makeid='P1' AND zhahao=:z AND workid=:w"));
+    Query q(QStringLiteral(
+        "SELECT barcode FROM printout WHERE makeid='P1' AND zhahao=:z AND workid=:w"));
     q.bind(QStringLiteral(":z"), zhahao).bind(QStringLiteral(":w"), workid);
     return q.scalar().toString();
 }
@@ -116,8 +122,10 @@ void TestBarcodeEntry::scannerTypesAndPressesEnter()
         QVERIFY(screen_->barcodeBox()->text().isEmpty());  // ready for the next code
     }
     QVERIFY(boxes.shown.isEmpty());
-    Query r(QStringLiteral("SELECT personnelid, personnelname, deptname, makeid, workid, workname, price, amount, makedate "
-                           "FROM countmakeid ORDER BY workid"));
+    Query r(
+        QStringLiteral("SELECT personnelid, personnelname, deptname, makeid, workid, workname, "
+                       "price, amount, makedate "
+                       "FROM countmakeid ORDER BY workid"));
     r.exec();
     QVERIFY(r.next());
     QCOMPARE(r.value(0).toString(), QStringLiteral("1001"));
@@ -154,15 +162,19 @@ void TestBarcodeEntry::sameCouponTwice()
     if (where == QLatin1String("other")) {
         Connection other(QStringLiteral("other-desk"));
         QString error;
-        QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error), qPrintable(error));
+        QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error),
+                 qPrintable(error));
         procs::createEntryList(other, false);
-        procs::Employee li{QStringLiteral("1002"), QStringLiteral("李强"), QStringLiteral("车缝二组"), {}, true};
-        QCOMPARE(procs::scanCoupon(other, li, code, QDate(2026, 12, 9)).outcome, procs::Scan::Written);
+        procs::Employee li{
+            QStringLiteral("1002"), QStringLiteral("李强"), QStringLiteral("车缝二组"), {}, true};
+        QCOMPARE(procs::scanCoupon(other, li, code, QDate(2026, 12, 9)).outcome,
+                 procs::Scan::Written);
         other.close();
     } else {
         scan(*screen_, where == QLatin1String("padded") ? QStringLiteral("  %1 ").arg(code) : code);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 1);
-        QCOMPARE(Query(QStringLiteral("SELECT barcode FROM countmakeid")).scalar().toString(), code);  // stored trimmed
+        QCOMPARE(Query(QStringLiteral("SELECT barcode FROM countmakeid")).scalar().toString(),
+                 code);  // stored trimmed
     }
     if (where == QLatin1String("reopened")) {
         screen_ = std::make_unique<Tbarcodefrm>();
@@ -178,7 +190,8 @@ void TestBarcodeEntry::sameCouponTwice()
     QCOMPARE(screen_->grid()->rowCount(), rows);
     // The coupon panel says who has it.
     if (where == QLatin1String("other"))
-        QCOMPARE(screen_->collectedText(), QStringLiteral("条形码 %1 已由 1002 李强 于 2026-12-09 录入").arg(code));
+        QCOMPARE(screen_->collectedText(),
+                 QStringLiteral("条形码 %1 已由 1002 李强 于 2026-12-09 录入").arg(code));
     else
         QVERIFY(screen_->collectedText().contains(QStringLiteral("1001 王芳")));
 }
@@ -187,7 +200,8 @@ void TestBarcodeEntry::notACoupon_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("useFiller");
-    QTest::newRow("process removed") << "DELETE FROM workname WHERE makeid='P1' AND workid=2" << false;
+    QTest::newRow("process removed")
+        << "DELETE FROM workname WHERE makeid='P1' AND workid=2" << false;
     QTest::newRow("order removed") << "DELETE FROM zhdan WHERE makeid='P1'" << false;
     QTest::newRow("a filler's barcode") << "" << true;
 }
@@ -196,8 +210,7 @@ void TestBarcodeEntry::notACoupon()
 {
     QFETCH(QString, change);
     QFETCH(bool, useFiller);
-    if (!change.isEmpty())
-        Query(change).exec();
+    if (!change.isEmpty()) Query(change).exec();
     FakeMessages boxes;
     scan(*screen_, useFiller ? QStringLiteral("0") : barcodeOf(3, 2));
     QCOMPARE(boxes.last(), QStringLiteral("无此条形码"));
@@ -293,7 +306,8 @@ void TestBarcodeEntry::periodIncludesItsEndDay()
     screen_->dateBox()->setDate(QDate(2027, 1, 1));
     scan(*screen_, barcodeOf(9, 2));
     Query q(QStringLiteral("SELECT count(*) FROM countmakeid WHERE makedate>=:a AND makedate<=:b"));
-    q.bind(QStringLiteral(":a"), QDate(2026, 12, 1)).bind(QStringLiteral(":b"), QDate(2026, 12, 31));
+    q.bind(QStringLiteral(":a"), QDate(2026, 12, 1))
+        .bind(QStringLiteral(":b"), QDate(2026, 12, 31));
     QCOMPARE(q.scalar().toInt(), 1);
 }
 
@@ -303,8 +317,7 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
     QStringList codes;
     Query all(QStringLiteral("SELECT barcode FROM printout WHERE makeid='P1'"));
     all.exec();
-    while (all.next())
-        codes << all.value(0).toString();
+    while (all.next()) codes << all.value(0).toString();
     QCOMPARE(codes.size(), 2000);
     Connection::main().close();
     const auto settings = *db::parseConnectionString(connection_, QString()).settings;
@@ -323,11 +336,13 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
         std::mt19937 shuffle(n + 1);
         std::shuffle(mine.begin(), mine.end(), shuffle);
         procs::createEntryList(c, false);
-        const procs::Employee who{QStringLiteral("10%1").arg(n), QString(), QString(), QString(), false};
+        const procs::Employee who{QStringLiteral("10%1").arg(n), QString(), QString(), QString(),
+                                  false};
         int mineWritten = 0;
         for (const QString& code : mine) {
             try {
-                mineWritten += procs::scanCoupon(c, who, code, QDate(2026, 12, 11)).outcome == procs::Scan::Written;
+                mineWritten += procs::scanCoupon(c, who, code, QDate(2026, 12, 11)).outcome ==
+                               procs::Scan::Written;
             } catch (const db::DbError& e) {
                 std::lock_guard lock(guard);
                 errors << e.message();
@@ -337,10 +352,8 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
         written += mineWritten;
     };
     std::vector<std::thread> desks;
-    for (int n = 0; n < 4; ++n)
-        desks.emplace_back(desk, n);
-    for (std::thread& t : desks)
-        t.join();
+    for (int n = 0; n < 4; ++n) desks.emplace_back(desk, n);
+    for (std::thread& t : desks) t.join();
     QVERIFY2(errors.isEmpty(), qPrintable(errors.mid(0, 3).join(QLatin1Char('|'))));
     QCOMPARE(written, 2000);
     QVERIFY(db::TryConnect(connection_, QString()));

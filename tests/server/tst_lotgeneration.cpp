@@ -35,26 +35,33 @@ private:
 void TestLotGeneration::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('L1', 1000), ('L2', 1000), ('NOPROC', 10)")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('L1', 1, 3), ('L2', 1, 2), ('NOPROC', 1, 1)")).exec();
+    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('L1', 1000), ('L2', 1000), "
+                         "('NOPROC', 10)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('L1', 1, 3), "
+                         "('L2', 1, 2), ('NOPROC', 1, 1)"))
+        .exec();
     Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price) VALUES "
                          "('L1', 1, '裁片', 0.1), ('L1', 2, '上领', 0.5), ('L1', 3, '上袖', 0.4), "
-                         "('L2', 1, '合缝', 0.2), ('L2', 2, '锁边', 0.1)")).exec();
+                         "('L2', 1, '合缝', 0.2), ('L2', 2, '锁边', 0.1)"))
+        .exec();
 }
 
-void TestLotGeneration::layRecord(const QString& makeid, int bed, const QString& colour, QList<int> sizes)
+void TestLotGeneration::layRecord(const QString& makeid, int bed, const QString& colour,
+                                  QList<int> sizes)
 {
     sizes.resize(8);
     int amount = 0;
-    for (int s : sizes)
-        amount += s;
-    Query q(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, s2, s3, s4, s5, s6, s7, s8, amount) "
-                           "VALUES(:m, :b, :c, :s1, :s2, :s3, :s4, :s5, :s6, :s7, :s8, :a)"));
-    q.bind(QStringLiteral(":m"), makeid).bind(QStringLiteral(":b"), bed).bind(QStringLiteral(":c"), colour);
+    for (int s : sizes) amount += s;
+    Query q(QStringLiteral(
+        "INSERT INTO work(makeid, bed, color, s1, s2, s3, s4, s5, s6, s7, s8, amount) "
+        "VALUES(:m, :b, :c, :s1, :s2, :s3, :s4, :s5, :s6, :s7, :s8, :a)"));
+    q.bind(QStringLiteral(":m"), makeid)
+        .bind(QStringLiteral(":b"), bed)
+        .bind(QStringLiteral(":c"), colour);
     for (int k = 0; k < 8; ++k)
         q.bind(QStringLiteral(":s%1").arg(k + 1), sizes[k] ? QVariant(sizes[k]) : QVariant());
     q.bind(QStringLiteral(":a"), amount).exec();
@@ -64,27 +71,41 @@ void TestLotGeneration::bundlesAndCouponsFollowTheLayRecords()
 {
     layRecord(QStringLiteral("L1"), 1, QStringLiteral("红"), {30, 20, 0});
     layRecord(QStringLiteral("L1"), 1, QStringLiteral("白"), {10, 0, 25});
-    procs::generateLot(Connection::main(), QStringLiteral("L1"), {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}, 1);
-    Query b(QStringLiteral("SELECT zhahao, color, sizename, amount FROM printmakeid WHERE makeid='L1' ORDER BY zhahao"));
+    procs::generateLot(Connection::main(), QStringLiteral("L1"),
+                       {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}, 1);
+    Query b(
+        QStringLiteral("SELECT zhahao, color, sizename, amount FROM printmakeid WHERE makeid='L1' "
+                       "ORDER BY zhahao"));
     b.exec();
     QStringList bundles;
     while (b.next())
-        bundles << QStringLiteral("%1 %2 %3 %4").arg(b.value(0).toInt()).arg(b.value(1).toString(), b.value(2).toString()).arg(b.value(3).toInt());
+        bundles << QStringLiteral("%1 %2 %3 %4")
+                       .arg(b.value(0).toInt())
+                       .arg(b.value(1).toString(), b.value(2).toString())
+                       .arg(b.value(3).toInt());
     QCOMPARE(bundles, (QStringList{"1 红 S 30", "2 红 M 20", "3 白 S 10", "4 白 L 25"}));
     // One coupon per bundle and process, each carrying its bundle.
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='L1' AND bed=1")), 12);
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout o JOIN printmakeid p ON p.makeid=o.makeid AND p.zhahao=o.zhahao "
-                                  "WHERE o.amount=p.amount AND o.color=p.color AND o.sizename=p.sizename AND o.chbed=''")), 12);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='L1' AND bed=1")),
+             12);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout o JOIN printmakeid p ON "
+                                  "p.makeid=o.makeid AND p.zhahao=o.zhahao "
+                                  "WHERE o.amount=p.amount AND o.color=p.color AND "
+                                  "o.sizename=p.sizename AND o.chbed=''")),
+             12);
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT barcode) FROM printout")), 12);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE length(barcode)=7")), 12);
-    QCOMPARE(Query(QStringLiteral("SELECT barcode FROM printout WHERE zhahao=1 AND workid=1")).scalar().toString(), QStringLiteral("0000000"));
+    QCOMPARE(Query(QStringLiteral("SELECT barcode FROM printout WHERE zhahao=1 AND workid=1"))
+                 .scalar()
+                 .toString(),
+             QStringLiteral("0000000"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM work")), 0);
 }
 
 void TestLotGeneration::nextLotContinuesTheBundleNumbers()
 {
     layRecord(QStringLiteral("L1"), 1, QStringLiteral("红"), {5, 5});
-    procs::generateLot(Connection::main(), QStringLiteral("L1"), {QStringLiteral("S"), QStringLiteral("M")}, 1);
+    procs::generateLot(Connection::main(), QStringLiteral("L1"),
+                       {QStringLiteral("S"), QStringLiteral("M")}, 1);
     layRecord(QStringLiteral("L1"), 2, QStringLiteral("蓝"), {7});
     procs::generateLot(Connection::main(), QStringLiteral("L1"), {QStringLiteral("均码")}, 2);
     QCOMPARE(count(QStringLiteral("SELECT zhahao FROM printmakeid WHERE bed=2")), 3);
@@ -92,24 +113,26 @@ void TestLotGeneration::nextLotContinuesTheBundleNumbers()
     // Eight sizes in one lot.
     layRecord(QStringLiteral("L1"), 3, QStringLiteral("黑"), {1, 2, 3, 4, 5, 6, 7, 8});
     QStringList eight;
-    for (int k = 1; k <= 8; ++k)
-        eight << QStringLiteral("Z%1").arg(k);
+    for (int k = 1; k <= 8; ++k) eight << QStringLiteral("Z%1").arg(k);
     procs::generateLot(Connection::main(), QStringLiteral("L1"), eight, 3);
     QCOMPARE(count(QStringLiteral("SELECT min(zhahao) FROM printmakeid WHERE bed=3")), 4);
     QCOMPARE(count(QStringLiteral("SELECT max(zhahao) FROM printmakeid WHERE bed=3")), 11);
-    QCOMPARE(Query(QStringLiteral("SELECT sizename FROM printmakeid WHERE bed=3 AND amount=8")).scalar().toString(), QStringLiteral("Z8"));
+    QCOMPARE(Query(QStringLiteral("SELECT sizename FROM printmakeid WHERE bed=3 AND amount=8"))
+                 .scalar()
+                 .toString(),
+             QStringLiteral("Z8"));
 }
 
 void TestLotGeneration::largestBundleSizeSplitsLines()
 {
     procs::setMaxBundleSize(Connection::main(), 20);
     layRecord(QStringLiteral("L2"), 1, QStringLiteral("红"), {45, 20});
-    procs::generateLot(Connection::main(), QStringLiteral("L2"), {QStringLiteral("S"), QStringLiteral("M")}, 1);
+    procs::generateLot(Connection::main(), QStringLiteral("L2"),
+                       {QStringLiteral("S"), QStringLiteral("M")}, 1);
     Query b(QStringLiteral("SELECT amount FROM printmakeid WHERE makeid='L2' ORDER BY zhahao"));
     b.exec();
     QList<int> amounts;
-    while (b.next())
-        amounts << b.value(0).toInt();
+    while (b.next()) amounts << b.value(0).toInt();
     QCOMPARE(amounts, (QList<int>{20, 20, 5, 20}));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='L2'")), 8);
 }
@@ -134,8 +157,7 @@ void TestLotGeneration::refusals()
     layRecord(QStringLiteral("L1"), 9, QStringLiteral("红"), {3});
     procs::generateLot(Connection::main(), QStringLiteral("L1"), {QStringLiteral("S")}, 9);
     const int coupons = count(QStringLiteral("SELECT count(*) FROM printout"));
-    if (makeid != QLatin1String("L2"))
-        layRecord(makeid, bed, QStringLiteral("白"), {4});
+    if (makeid != QLatin1String("L2")) layRecord(makeid, bed, QStringLiteral("白"), {4});
     const int layRecords = count(QStringLiteral("SELECT count(*) FROM work"));
     try {
         procs::generateLot(Connection::main(), makeid, {QStringLiteral("S")}, bed);
@@ -158,11 +180,14 @@ void TestLotGeneration::deletedLotsNeverGiveBarcodesBack()
 {
     layRecord(QStringLiteral("L2"), 1, QStringLiteral("红"), {5});
     procs::generateLot(Connection::main(), QStringLiteral("L2"), {QStringLiteral("S")}, 1);
-    QCOMPARE(procs::deleteLot(Connection::main(), QStringLiteral("L2"), 1), 1 + 2 + 1);  // bundle, coupons, lot mark
+    QCOMPARE(procs::deleteLot(Connection::main(), QStringLiteral("L2"), 1),
+             1 + 2 + 1);  // bundle, coupons, lot mark
     QCOMPARE(procs::deleteLot(Connection::main(), QStringLiteral("L2"), 1), 0);
     layRecord(QStringLiteral("L2"), 1, QStringLiteral("红"), {5});
-    procs::generateLot(Connection::main(), QStringLiteral("L2"), {QStringLiteral("S")}, 1);  // the lot number is free again
-    QCOMPARE(Query(QStringLiteral("SELECT min(barcode) FROM printout")).scalar().toString(), QStringLiteral("0000002"));
+    procs::generateLot(Connection::main(), QStringLiteral("L2"), {QStringLiteral("S")},
+                       1);  // the lot number is free again
+    QCOMPARE(Query(QStringLiteral("SELECT min(barcode) FROM printout")).scalar().toString(),
+             QStringLiteral("0000002"));
 }
 
 void TestLotGeneration::twoWorkstationsAtOnce_data()
@@ -193,7 +218,9 @@ void TestLotGeneration::twoWorkstationsAtOnce()
         }
         for (int round = 0; round < 5; ++round) {
             try {
-                procs::generateLot(c, makeid, {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")}, firstBed + round);
+                procs::generateLot(c, makeid,
+                                   {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")},
+                                   firstBed + round);
             } catch (const db::DbError& e) {
                 std::lock_guard lock(guard);
                 errors << e.message();
@@ -211,15 +238,19 @@ void TestLotGeneration::twoWorkstationsAtOnce()
     QCOMPARE(count(QStringLiteral("SELECT count(DISTINCT barcode) FROM printout")), coupons);
     // Each order's bundles are numbered 1, 2, 3, … without gaps or doubles, each lot a range.
     for (const char* order : {"L1", "L2"}) {
-        Query q(QStringLiteral("SELECT count(*), min(zhahao), max(zhahao), count(DISTINCT zhahao) FROM printmakeid WHERE makeid=:m"));
+        Query q(
+            QStringLiteral("SELECT count(*), min(zhahao), max(zhahao), count(DISTINCT zhahao) FROM "
+                           "printmakeid WHERE makeid=:m"));
         q.bind(QStringLiteral(":m"), order).exec();
         QVERIFY(q.next());
         QCOMPARE(q.value(1).toInt(), q.value(0).toInt() > 0 ? 1 : 0);
         QCOMPARE(q.value(2).toInt(), q.value(0).toInt());
         QCOMPARE(q.value(3).toInt(), q.value(0).toInt());
     }
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM (SELECT bed FROM printmakeid GROUP BY makeid, bed "
-                                  "HAVING max(zhahao) - min(zhahao) + 1 <> count(*)) AS gaps")), 0);
+    QCOMPARE(count(QStringLiteral(
+                 "SELECT count(*) FROM (SELECT bed FROM printmakeid GROUP BY makeid, bed "
+                 "HAVING max(zhahao) - min(zhahao) + 1 <> count(*)) AS gaps")),
+             0);
 }
 
 QTEST_MAIN(TestLotGeneration)

@@ -37,8 +37,7 @@ private:
 void TestSchema::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
 }
 
 void TestSchema::open(const QString& text)
@@ -63,7 +62,8 @@ void TestSchema::createsCurrentVersionWithBaseData()
     QVERIFY(!verifyPassword(stored, QStringLiteral("Admin")));
 
     const int catalogue = Query(QStringLiteral("SELECT count(*) FROM caidanname")).scalar().toInt();
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM setright WHERE username='admin' AND wetheruse=1"))
+    QCOMPARE(Query(QStringLiteral(
+                       "SELECT count(*) FROM setright WHERE username='admin' AND wetheruse=1"))
                  .scalar()
                  .toInt(),
              catalogue);
@@ -89,21 +89,23 @@ void TestSchema::catalogueMatchesTheMenu()
 
     // Syncing again neither duplicates nor loses rows.
     seed::syncMenuCatalogue(Connection::main());
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM caidanname")).scalar().toInt(), menu.size());
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM caidanname")).scalar().toInt(),
+             menu.size());
 }
 
 void TestSchema::fixedCodesExist()
 {
     open(testdb::freshDatabase());
-    const QList<QPair<QString, QString>> fixed = {
-        {"waiqin", "10"}, {"waiqin", "11"}, {"waiqin", "9"}, {"waiqin", "12"},
-        {"gongxiu", "13"}, {"gongxiu", "15"}};
+    const QList<QPair<QString, QString>> fixed = {{"waiqin", "10"},  {"waiqin", "11"},
+                                                  {"waiqin", "9"},   {"waiqin", "12"},
+                                                  {"gongxiu", "13"}, {"gongxiu", "15"}};
     for (const auto& [label, code] : fixed) {
         Query q(QStringLiteral("SELECT count(*) FROM ObjectType WHERE label=:l AND typeid=:t"));
         q.bind(QStringLiteral(":l"), label).bind(QStringLiteral(":t"), code);
         QVERIFY2(q.scalar().toInt() == 1, qPrintable(label + QLatin1Char(' ') + code));
     }
-    for (const char* label : {"hunyin", "xuexing", "guanxi", "ACOM", "shougong", "gongzi", "jiangfa", "dept"}) {
+    for (const char* label :
+         {"hunyin", "xuexing", "guanxi", "ACOM", "shougong", "gongzi", "jiangfa", "dept"}) {
         Query q(QStringLiteral("SELECT count(*) FROM ObjectType WHERE label=:l"));
         QVERIFY2(q.bind(QStringLiteral(":l"), label).scalar().toInt() > 0, label);
     }
@@ -134,7 +136,9 @@ void TestSchema::upgradesFromTheFirstVersion()
     QVERIFY(Connection::main().tableExists(QStringLiteral("sysInfo")));
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM caidanname")).scalar().toInt(),
              int(menuCatalogue().size()));
-    QCOMPARE(Query(QStringLiteral("SELECT password FROM \"user\" WHERE username='old'")).scalar().toString(),
+    QCOMPARE(Query(QStringLiteral("SELECT password FROM \"user\" WHERE username='old'"))
+                 .scalar()
+                 .toString(),
              QStringLiteral("Secret"));
     // Upgrading a current database changes nothing.
     QVERIFY2(dbadmin::upgradeDatabase(text, &error, QString()), qPrintable(error));
@@ -149,7 +153,8 @@ void TestSchema::refusesNewerAndForeignDatabases()
         .exec();
     int stored = 0;
     QCOMPARE(dbadmin::checkVersion(Connection::main(), &stored), dbadmin::VersionCheck::Newer);
-    QVERIFY(dbadmin::versionMessage(dbadmin::VersionCheck::Newer, stored).contains(QStringLiteral("升级本程序")));
+    QVERIFY(dbadmin::versionMessage(dbadmin::VersionCheck::Newer, stored)
+                .contains(QStringLiteral("升级本程序")));
     QVERIFY_THROWS_EXCEPTION(db::DbError, schema::upgrade(Connection::main()));
     Connection::main().close();
     QString error;
@@ -183,9 +188,11 @@ void TestSchema::demoHasAClerkWithFewerRights()
 {
     open(testdb::freshDatabase(true));
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM \"user\"")).scalar().toInt(), 2);
-    Query denied(QStringLiteral("SELECT wetheruse FROM setright WHERE username='clerk' AND viewname=:v"));
+    Query denied(
+        QStringLiteral("SELECT wetheruse FROM setright WHERE username='clerk' AND viewname=:v"));
     QCOMPARE(denied.bind(QStringLiteral(":v"), QStringLiteral("用户管理")).scalar().toInt(), 0);
-    Query allowed(QStringLiteral("SELECT wetheruse FROM setright WHERE username='clerk' AND viewname=:v"));
+    Query allowed(
+        QStringLiteral("SELECT wetheruse FROM setright WHERE username='clerk' AND viewname=:v"));
     QCOMPARE(allowed.bind(QStringLiteral(":v"), QStringLiteral("订单录入")).scalar().toInt(), 1);
     QVERIFY(!Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString().isEmpty());
 }
@@ -199,7 +206,8 @@ void TestSchema::demoOrdersAreConsistent()
     // Every order: breakdown sum = quantity, 20 to 60 processes numbered from 1, each priced from
     // a few fen to a few yuan, and a header matching the list.
     Query q(QStringLiteral(
-        "SELECT z.makeid, z.makeidtotal, (SELECT sum(acount) FROM zhdanmx m WHERE m.makeid=z.makeid), "
+        "SELECT z.makeid, z.makeidtotal, (SELECT sum(acount) FROM zhdanmx m WHERE "
+        "m.makeid=z.makeid), "
         "(SELECT count(*) FROM workname w WHERE w.makeid=z.makeid), "
         "(SELECT min(price) FROM workname w WHERE w.makeid=z.makeid), "
         "(SELECT max(price) FROM workname w WHERE w.makeid=z.makeid), t.starwork, t.endwork "
@@ -212,7 +220,7 @@ void TestSchema::demoOrdersAreConsistent()
         QVERIFY2(makeid.size() <= 7, qPrintable(makeid));
         QCOMPARE(q.value(2).toInt(), q.value(1).toInt());
         QVERIFY(q.value(3).toInt() >= 20 && q.value(3).toInt() <= 60);
-        QVERIFY(Money::fromVariant(q.value(4)).units() >= 100);  // at least a fen
+        QVERIFY(Money::fromVariant(q.value(4)).units() >= 100);    // at least a fen
         QVERIFY(Money::fromVariant(q.value(5)).units() <= 50000);  // at most 5 yuan
         QCOMPARE(q.value(6).toInt(), 1);
         QCOMPARE(q.value(7).toInt(), q.value(3).toInt());
@@ -220,9 +228,14 @@ void TestSchema::demoOrdersAreConsistent()
     QCOMPARE(orders, 5);
     // Two orders are cut: three lots, one of a single size and one of eight.
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM cutlot")).scalar().toInt(), 3);
-    QCOMPARE(Query(QStringLiteral("SELECT count(DISTINCT sizename) FROM printmakeid WHERE makeid='XK2601'")).scalar().toInt(), 8);
+    QCOMPARE(Query(QStringLiteral(
+                       "SELECT count(DISTINCT sizename) FROM printmakeid WHERE makeid='XK2601'"))
+                 .scalar()
+                 .toInt(),
+             8);
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM printout")).scalar().toInt(),
-             Query(QStringLiteral("SELECT sum((SELECT count(*) FROM workname w WHERE w.makeid=p.makeid)) FROM printmakeid p"))
+             Query(QStringLiteral("SELECT sum((SELECT count(*) FROM workname w WHERE "
+                                  "w.makeid=p.makeid)) FROM printmakeid p"))
                  .scalar()
                  .toInt());
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM work")).scalar().toInt(), 0);
@@ -237,8 +250,10 @@ void TestSchema::keysRefuseDuplicates_data()
     QTest::newRow("colour/size set name") << "INSERT INTO colortitle(kuangname) VALUES('T恤')";
     QTest::newRow("colour name") << "INSERT INTO color(color, colorname) VALUES('01', '红')";
     QTest::newRow("size") << "INSERT INTO ma(ma) VALUES('XL')";
-    QTest::newRow("process number of an order") << "INSERT INTO workname(makeid, workid) VALUES('D001', 3)";
-    QTest::newRow("process-list header") << "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('D001', 1, 9)";
+    QTest::newRow("process number of an order")
+        << "INSERT INTO workname(makeid, workid) VALUES('D001', 3)";
+    QTest::newRow("process-list header")
+        << "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('D001', 1, 9)";
 }
 
 void TestSchema::keysRefuseDuplicates()
@@ -257,18 +272,26 @@ void TestSchema::keysRefuseDuplicates()
 void TestSchema::setViewsJoinTheirDictionaries()
 {
     open(testdb::freshDatabase());
-    Query(QStringLiteral("INSERT INTO color(color, colorname) VALUES('01', '红'), ('02', '蓝')")).exec();
+    Query(QStringLiteral("INSERT INTO color(color, colorname) VALUES('01', '红'), ('02', '蓝')"))
+        .exec();
     Query(QStringLiteral("INSERT INTO ma(ma) VALUES('S'), ('M'), ('L')")).exec();
     Query(QStringLiteral("INSERT INTO colortitle(kuangname) VALUES('套装')")).exec();
     const int kid = Query(QStringLiteral("SELECT kid FROM colortitle")).scalar().toInt();
-    Query(QStringLiteral("INSERT INTO colorzu(kid, sysid) SELECT :k, sysid FROM color")).bind(QStringLiteral(":k"), kid).exec();
-    Query(QStringLiteral("INSERT INTO mazu(kid, id) SELECT :k, id FROM ma WHERE ma<>'M'")).bind(QStringLiteral(":k"), kid).exec();
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM vm_colorzu WHERE kid=:k")).bind(QStringLiteral(":k"), kid).scalar().toInt(), 2);
+    Query(QStringLiteral("INSERT INTO colorzu(kid, sysid) SELECT :k, sysid FROM color"))
+        .bind(QStringLiteral(":k"), kid)
+        .exec();
+    Query(QStringLiteral("INSERT INTO mazu(kid, id) SELECT :k, id FROM ma WHERE ma<>'M'"))
+        .bind(QStringLiteral(":k"), kid)
+        .exec();
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM vm_colorzu WHERE kid=:k"))
+                 .bind(QStringLiteral(":k"), kid)
+                 .scalar()
+                 .toInt(),
+             2);
     Query sizes(QStringLiteral("SELECT ma FROM vm_mazu WHERE kid=:k ORDER BY id"));
     sizes.bind(QStringLiteral(":k"), kid).exec();
     QStringList names;
-    while (sizes.next())
-        names << sizes.value(0).toString();
+    while (sizes.next()) names << sizes.value(0).toString();
     QCOMPARE(names, (QStringList{QStringLiteral("S"), QStringLiteral("L")}));
 }
 

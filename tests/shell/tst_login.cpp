@@ -48,8 +48,7 @@ private:
 void TestLogin::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
     main_ = std::make_unique<Tmainfrm>();
     dialog_ = std::make_unique<Tloginfrm>(main_.get());
@@ -84,8 +83,7 @@ void TestLogin::listsEveryUserOnce()
     seed::addUser(Connection::main(), QStringLiteral("王芳"), QStringLiteral("1"), false);
     dialog_->show();
     QStringList names;
-    for (int i = 0; i < dialog_->userBox()->count(); ++i)
-        names << dialog_->userBox()->itemText(i);
+    for (int i = 0; i < dialog_->userBox()->count(); ++i) names << dialog_->userBox()->itemText(i);
     names.sort();
     QCOMPARE(names, (QStringList{QStringLiteral("admin"), QStringLiteral("王芳")}));
 }
@@ -96,11 +94,26 @@ void TestLogin::refusals_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no name") << "" << "admin" << "请选择登陆用户" << "提示信息";
-    QTest::newRow("unknown name") << "nobody" << "admin" << "此用户名不存在请重新选择登陆名称！" << "提示信息";
-    QTest::newRow("wrong password") << "admin" << "wrong" << "密码不正确请重新输入！" << "错误提示";
-    QTest::newRow("letter case") << "admin" << "ADMIN" << "密码不正确请重新输入！" << "错误提示";
-    QTest::newRow("name case") << "Admin" << "admin" << "此用户名不存在请重新选择登陆名称！" << "提示信息";
+    QTest::newRow("no name") << ""
+                             << "admin"
+                             << "请选择登陆用户"
+                             << "提示信息";
+    QTest::newRow("unknown name") << "nobody"
+                                  << "admin"
+                                  << "此用户名不存在请重新选择登陆名称！"
+                                  << "提示信息";
+    QTest::newRow("wrong password") << "admin"
+                                    << "wrong"
+                                    << "密码不正确请重新输入！"
+                                    << "错误提示";
+    QTest::newRow("letter case") << "admin"
+                                 << "ADMIN"
+                                 << "密码不正确请重新输入！"
+                                 << "错误提示";
+    QTest::newRow("name case") << "Admin"
+                               << "admin"
+                               << "此用户名不存在请重新选择登陆名称！"
+                               << "提示信息";
 }
 
 void TestLogin::refusals()
@@ -166,7 +179,9 @@ void TestLogin::laterRowWinsAndUnknownCaptionsAreIgnored()
     Query(QStringLiteral("UPDATE setright SET wetheruse=0 WHERE username='b' AND viewname=:v"))
         .bind(QStringLiteral(":v"), QStringLiteral("订单录入"))
         .exec();
-    Query(QStringLiteral("INSERT INTO setright VALUES('b', :v, 1)")).bind(QStringLiteral(":v"), QStringLiteral("订单录入")).exec();
+    Query(QStringLiteral("INSERT INTO setright VALUES('b', :v, 1)"))
+        .bind(QStringLiteral(":v"), QStringLiteral("订单录入"))
+        .exec();
     QVERIFY(login(QStringLiteral("b"), QStringLiteral("pw")));
     QVERIFY(!main_->isEntryUsable(QStringLiteral("货品资料")));
     QVERIFY(!main_->isEntryUsable(QStringLiteral("颜色资料")));
@@ -174,8 +189,7 @@ void TestLogin::laterRowWinsAndUnknownCaptionsAreIgnored()
     Query last(QStringLiteral("SELECT wetheruse FROM setright WHERE username='b' AND viewname=:v"));
     last.bind(QStringLiteral(":v"), QStringLiteral("订单录入")).exec();
     int lastValue = -1;
-    while (last.next())
-        lastValue = last.value(0).toInt();
+    while (last.next()) lastValue = last.value(0).toInt();
     QCOMPARE(main_->isEntryUsable(QStringLiteral("订单录入")), lastValue == 1);
 }
 
@@ -189,7 +203,9 @@ void TestLogin::plainTextPasswordIsUpgradedOnce()
     }
     QVERIFY(login(QStringLiteral("old"), QStringLiteral("Secret")));
     const QString stored =
-        Query(QStringLiteral("SELECT password FROM \"user\" WHERE username='old'")).scalar().toString();
+        Query(QStringLiteral("SELECT password FROM \"user\" WHERE username='old'"))
+            .scalar()
+            .toString();
     QVERIFY(isPasswordHash(stored));
     QVERIFY(!stored.contains(QStringLiteral("Secret")));
     // The hash now decides.

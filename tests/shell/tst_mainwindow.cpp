@@ -28,8 +28,7 @@ int instances(const QString& formName)
 {
     int n = 0;
     for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == formName)
-            ++n;
+        if (w->objectName() == formName) ++n;
     return n;
 }
 
@@ -101,8 +100,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
     main_ = std::make_unique<Tmainfrm>();
     login_ = std::make_unique<Tloginfrm>(main_.get());
@@ -158,7 +156,8 @@ void TestMainWindow::siblingScreensStaySeparate()
     main_->openEntry(QStringLiteral("颜色组资料"));
     QCOMPARE(instances(QStringLiteral("chimafrm")), 1);
     QCOMPARE(instances(QStringLiteral("yansezufrm")), 1);
-    QCOMPARE(main_->mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("yansezufrm"));
+    QCOMPARE(main_->mdiArea()->activeSubWindow()->widget()->objectName(),
+             QStringLiteral("yansezufrm"));
 }
 
 void TestMainWindow::entryWithoutScreenOpensNothing()
@@ -182,8 +181,7 @@ void TestMainWindow::modalScreenBlocksTheMainWindow()
         QWidget* screen = screens::findForm(QStringLiteral("bumenfrm"));
         seen = screen && screen->isWindow() && screen->windowModality() == Qt::ApplicationModal &&
                screen->parentWidget() == main_.get();
-        if (screen)
-            screen->close();
+        if (screen) screen->close();
     });
     main_->openEntry(QStringLiteral("部门设定"));
     QVERIFY(seen);
@@ -227,8 +225,8 @@ void TestMainWindow::navigationFollowsMenuRights()
     nav->clickIcon(QStringLiteral("部门管理"));
     QCoreApplication::processEvents();
     QVERIFY(!seen);
-    QVERIFY(boxes.shown.isEmpty());  // nothing happens, nothing is said
-    nav->selectCategory(6);  // 系统维护
+    QVERIFY(boxes.shown.isEmpty());              // nothing happens, nothing is said
+    nav->selectCategory(6);                      // 系统维护
     nav->clickIcon(QStringLiteral("用户管理"));  // allowed, no screen registered yet: nothing
     QVERIFY(boxes.shown.isEmpty());
 
@@ -252,14 +250,17 @@ void TestMainWindow::navigationCategories()
     QCOMPARE(nav->currentPage(), 2);
     QVERIFY(nav->categoryButton(1)->styleSheet().contains(QColor(0, 102, 151).name()));
     QVERIFY(nav->categoryButton(1)->styleSheet().contains(QStringLiteral("color: white")));
-    QVERIFY(nav->categoryButton(0)->styleSheet().contains(Tmaincaifrm::kDefaultButtonColour.name()));
+    QVERIFY(
+        nav->categoryButton(0)->styleSheet().contains(Tmaincaifrm::kDefaultButtonColour.name()));
     nav->selectCategory(5);  // 售饭管理: highlighted, page unchanged
     QCOMPARE(nav->currentPage(), 2);
     QVERIFY(nav->categoryButton(5)->styleSheet().contains(QColor(64, 0, 128).name()));
-    QVERIFY(nav->categoryButton(1)->styleSheet().contains(Tmaincaifrm::kDefaultButtonColour.name()));
+    QVERIFY(
+        nav->categoryButton(1)->styleSheet().contains(Tmaincaifrm::kDefaultButtonColour.name()));
     // Every icon names a menu entry that exists (or none).
     for (const NavIconSpec& icon : navIcons())
-        QVERIFY2(icon.menuEntry.isEmpty() || main_->entryAction(icon.menuEntry), qPrintable(icon.caption));
+        QVERIFY2(icon.menuEntry.isEmpty() || main_->entryAction(icon.menuEntry),
+                 qPrintable(icon.caption));
 }
 
 void TestMainWindow::navigationCloseOnlyMinimises()
@@ -290,7 +291,8 @@ void TestMainWindow::exitQuestion()
 
 void TestMainWindow::exitReleasesAnUnfinishedLot()
 {
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('E1', 1, 1)")).exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('E1', 1, 1)"))
+        .exec();
     loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
     main_->openEntry(QStringLiteral("录入拉布记录"));
     auto* lay = qobject_cast<Tchafrm*>(screens::findForm(QStringLiteral("chafrm")));
@@ -352,7 +354,8 @@ void TestMainWindow::sysInfoRefusesBadClosingDay()
     QVERIFY(!boxes.contains(QStringLiteral("保存成功")));
     QVERIFY(boxes.last().startsWith(QStringLiteral("输入的结帐日有误")));
     QCOMPARE(Query(QStringLiteral("SELECT setdate FROM sysInfo")).scalar().toInt(), 25);
-    QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(), QStringLiteral("Ventrel制衣厂"));
+    QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(),
+             QStringLiteral("Ventrel制衣厂"));
 }
 
 void TestMainWindow::sysInfoSavesAndSaysSo()
@@ -366,7 +369,8 @@ void TestMainWindow::sysInfoSavesAndSaysSo()
     screen.btnokClick();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("保存成功")});
     QCOMPARE(Query(QStringLiteral("SELECT setdate FROM sysInfo")).scalar().toInt(), 30);
-    QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(), QStringLiteral("华南制衣 O'Neil"));
+    QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(),
+             QStringLiteral("华南制衣 O'Neil"));
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM sysInfo")).scalar().toInt(), 1);
 
     // An empty table: the first save creates the row.
@@ -389,7 +393,8 @@ void TestMainWindow::sysInfoKeepsAnotherWorkstationsChange()
     screen.btnokClick();
     QVERIFY(!boxes.contains(QStringLiteral("保存成功")));
     QVERIFY(boxes.last().contains(QStringLiteral("其他工作站")));
-    QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(), QStringLiteral("elsewhere"));
+    QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(),
+             QStringLiteral("elsewhere"));
 }
 
 QTEST_MAIN(TestMainWindow)

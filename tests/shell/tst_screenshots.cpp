@@ -4,32 +4,32 @@
 #include "app/application.h"
 #include "common/appfont.h"
 #include "common/db.h"
-#include "shell/login.h"
-#include "shell/maincai.h"
-#include "shell/mainform.h"
-#include "shell/connectiondialog.h"
-#include "shell/sysinfo.h"
 #include "common/output.h"
 #include "cutting/printchuangciafrm.h"
 #include "cutting/ticketrun.h"
 #include "cutting/workid.h"
 #include "orders/colorgroups.h"
-#include "personnel/worker.h"
-#include "piecework/barcodeform.h"
-#include "piecework/countfrm.h"
 #include "orders/insertzhidan.h"
 #include "orders/worknamelist.h"
 #include "orders/zhdanmingxi.h"
+#include "personnel/worker.h"
+#include "piecework/barcodeform.h"
+#include "piecework/countfrm.h"
+#include "shell/connectiondialog.h"
+#include "shell/login.h"
+#include "shell/maincai.h"
+#include "shell/mainform.h"
+#include "shell/sysinfo.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
-#include <QPainter>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 
@@ -51,7 +51,8 @@ void TestScreenshots::initTestCase()
 {
     installAppFont();
     app::registerAllScreens();
-    outDir_ = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../screenshots"));
+    outDir_ = QDir(QCoreApplication::applicationDirPath())
+                  .absoluteFilePath(QStringLiteral("../screenshots"));
     QDir().mkpath(outDir_);
 }
 
@@ -59,7 +60,8 @@ void TestScreenshots::chineseHasGlyphs()
 {
     // 宋体 itself, or a substitute that is a Chinese font (not a Latin font with fallbacks).
     const QString family = QFontInfo(songti(9)).family();
-    QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese), qPrintable(family));
+    QVERIFY2(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese),
+             qPrintable(family));
     // And a glyph differs from the missing-glyph box: two different characters draw differently.
     auto draw = [](QChar c) {
         QImage image(32, 32, QImage::Format_RGB32);
@@ -73,7 +75,9 @@ void TestScreenshots::chineseHasGlyphs()
     const QFont font = QApplication::font();
     const QFontMetrics metrics(font);
     for (const QChar c : QStringLiteral("用户登陆系统导航裁单管理菲票"))
-        QVERIFY2(metrics.inFont(c), qPrintable(QStringLiteral("no glyph for %1 in %2").arg(c).arg(QFontInfo(font).family())));
+        QVERIFY2(metrics.inFont(c),
+                 qPrintable(
+                     QStringLiteral("no glyph for %1 in %2").arg(c).arg(QFontInfo(font).family())));
 }
 
 namespace {
@@ -83,8 +87,7 @@ int colourCount(const QImage& image)
 {
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
+        for (int x = 0; x < image.width(); x += 2) colours.insert(image.pixel(x, y));
     return colours.size();
 }
 
@@ -119,12 +122,14 @@ void TestScreenshots::loginAndMainWindow()
     QVERIFY(info.grab().toImage().save(QDir(outDir_).filePath(QStringLiteral("sysinfo.png"))));
     db::Connection::main().close();
 
-    ConnectionDialog dialog(QStringLiteral("Provider=PostgreSQL;Data Source=192.0.2.10:5432;Initial Catalog=ventrel;User ID=ventrel"));
+    ConnectionDialog dialog(QStringLiteral(
+        "Provider=PostgreSQL;Data Source=192.0.2.10:5432;Initial Catalog=ventrel;User ID=ventrel"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.grab().toImage().save(QDir(outDir_).filePath(QStringLiteral("connection.png"))));
     QCOMPARE(dialog.connectionString(),
-             QStringLiteral("Provider=PostgreSQL;Data Source=192.0.2.10:5432;Initial Catalog=ventrel;User ID=ventrel"));
+             QStringLiteral("Provider=PostgreSQL;Data Source=192.0.2.10:5432;Initial "
+                            "Catalog=ventrel;User ID=ventrel"));
 }
 
 void TestScreenshots::orderScreens()
@@ -142,10 +147,12 @@ void TestScreenshots::orderScreens()
         Tinsertzhidanfrm orders;
         save(orders, "orders.png");
         // The printed order list, as a PDF page to look at.
-        QVERIFY(report::writePdf(report::layout(orders.orderReport()), QDir(outDir_).filePath(QStringLiteral("orders.pdf"))));
+        QVERIFY(report::writePdf(report::layout(orders.orderReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("orders.pdf"))));
     }
     {
-        const QVariant kid = db::Query(QStringLiteral("SELECT kid FROM zhdan WHERE makeid='SH2601'")).scalar();
+        const QVariant kid =
+            db::Query(QStringLiteral("SELECT kid FROM zhdan WHERE makeid='SH2601'")).scalar();
         Tzhdanmingxifrm breakdown(QStringLiteral("SH2601"), kid, QStringLiteral("衬衫五色"));
         save(breakdown, "breakdown.png");
     }
@@ -188,17 +195,21 @@ void TestScreenshots::cuttingScreens()
         tickets.toEnter();
         save(tickets, "ticketscreen.png");
         QVERIFY(tickets.savePdf(QDir(outDir_).filePath(QStringLiteral("tickets.pdf"))));
-        const QList<tickets::Coupon> left = tickets::readPrintTable(db::Connection::main(), QStringLiteral("tempprintmakeid"));
-        const QList<tickets::Coupon> right = tickets::readPrintTable(db::Connection::main(), QStringLiteral("tempprintmakeid1"));
+        const QList<tickets::Coupon> left =
+            tickets::readPrintTable(db::Connection::main(), QStringLiteral("tempprintmakeid"));
+        const QList<tickets::Coupon> right =
+            tickets::readPrintTable(db::Connection::main(), QStringLiteral("tempprintmakeid1"));
         tickets::Assembler pages(left, right, 1, tickets::Mode::Lining);
         tickets::TicketPage page;
         QVERIFY(pages.next(&page));
         const double dotsPerMm = 203 / 25.4;
         const QSizeF paper = tickets::paperFor(tickets::Layout::LotBarcode);
-        QImage strip(QSize(int(paper.width() * dotsPerMm), int(paper.height() * dotsPerMm)), QImage::Format_RGB32);
+        QImage strip(QSize(int(paper.width() * dotsPerMm), int(paper.height() * dotsPerMm)),
+                     QImage::Format_RGB32);
         strip.fill(Qt::white);
         QPainter painter(&strip);
-        report::renderPage(tickets::drawPage(page, tickets::Layout::LotBarcode), painter, dotsPerMm, dotsPerMm);
+        report::renderPage(tickets::drawPage(page, tickets::Layout::LotBarcode), painter, dotsPerMm,
+                           dotsPerMm);
         painter.end();
         QVERIFY(strip.save(QDir(outDir_).filePath(QStringLiteral("ticketstrip.png"))));
     }
@@ -223,11 +234,17 @@ void TestScreenshots::peopleAndPieceworkScreens()
         Tbarcodefrm desk;
         desk.personnelidBox()->setText(QStringLiteral("1012"));
         desk.personnelidEnter();
-        const QString code = db::Query(QStringLiteral("SELECT barcode FROM printout WHERE makeid='XK2601' ORDER BY barcode LIMIT 1")).scalar().toString();
+        const QString code =
+            db::Query(
+                QStringLiteral(
+                    "SELECT barcode FROM printout WHERE makeid='XK2601' ORDER BY barcode LIMIT 1"))
+                .scalar()
+                .toString();
         desk.barcodeBox()->setText(code);
         desk.barcodeEnter();
         save(desk, "barcodeentry.png");
-        QVERIFY(report::writePdf(desk.listDocument(), QDir(outDir_).filePath(QStringLiteral("piecework.pdf"))));
+        QVERIFY(report::writePdf(desk.listDocument(),
+                                 QDir(outDir_).filePath(QStringLiteral("piecework.pdf"))));
     }
     {
         Tcountfrm manual;

@@ -68,8 +68,7 @@ private:
 void TestStartup::init()
 {
     QString why;
-    if (!testdb::available(&why))
-        QSKIP(qPrintable(why));
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
     dir_ = testdb::scratchDir();
 }
 
@@ -105,9 +104,10 @@ void TestStartup::workingStringIsRewrittenWithoutQuestion()
 
 void TestStartup::failingStringAndNoEndsTheProgram()
 {
-    const QString bad = testdb::currentEngine() == QLatin1String("sqlite")
-                            ? QStringLiteral("Provider=SQLite;Data Source=missing.db")
-                            : QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:1;Initial Catalog=x");
+    const QString bad =
+        testdb::currentEngine() == QLatin1String("sqlite")
+            ? QStringLiteral("Provider=SQLite;Data Source=missing.db")
+            : QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1:1;Initial Catalog=x");
     writeFile(startup::configFilePath(dir_), bad);
     FakeMessages boxes;
     boxes.answers = {false};
@@ -134,11 +134,11 @@ void TestStartup::cancelledDialogFailsAgain()
 
 void TestStartup::fileBesideTheProgramFromAnotherDirectory()
 {
-    if (testdb::currentEngine() != QLatin1String("sqlite"))
-        QSKIP("about files, not engines");
+    if (testdb::currentEngine() != QLatin1String("sqlite")) QSKIP("about files, not engines");
     // A relative SQLite path and configdata.txt both belong beside the program file.
     const QString programDir = db::programDir();
-    const QString dbName = QStringLiteral("startup-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString dbName =
+        QStringLiteral("startup-%1.db").arg(QUuid::createUuid().toString(QUuid::Id128));
     const QString text = QStringLiteral("Provider=SQLite;Data Source=%1").arg(dbName);
     QString error;
     QVERIFY2(dbadmin::createDatabase(text, false, &error, programDir), qPrintable(error));
@@ -170,18 +170,22 @@ void TestStartup::unwritableFolderWarnsAndGoesOn()
     const QString good = testdb::freshDatabase();
     writeFile(startup::configFilePath(dir_), QStringLiteral("Provider=SQLite;Data Source=gone.db"));
     // Root ignores permission bits; an immutable folder (and file) stops root too.
-    const bool root = qEnvironmentVariable("USER") == QLatin1String("root") ||
-                      QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("[ $(id -u) -eq 0 ]")}) == 0;
+    const bool root =
+        qEnvironmentVariable("USER") == QLatin1String("root") ||
+        QProcess::execute(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("[ $(id -u) -eq 0 ]")}) == 0;
     const QString file = startup::configFilePath(dir_);
     auto lock = [&](bool on) {
         if (root)
-            return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), dir_, file}) == 0;
+            return QProcess::execute(
+                       QStringLiteral("chattr"),
+                       {on ? QStringLiteral("+i") : QStringLiteral("-i"), dir_, file}) == 0;
         const auto ro = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
-        return QFile::setPermissions(file, on ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+        return QFile::setPermissions(file, on ? QFileDevice::ReadOwner
+                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
                QFile::setPermissions(dir_, on ? ro : ro | QFileDevice::WriteOwner);
     };
-    if (!lock(true))
-        QSKIP("cannot make a read-only folder here");
+    if (!lock(true)) QSKIP("cannot make a read-only folder here");
     FakeMessages boxes;
     boxes.answers = {true};
     FakeDialog dialog;

@@ -31,21 +31,18 @@ int FakeMessages::count(const QString& text) const
 {
     int n = 0;
     for (const Shown& s : shown)
-        if (s.text == text)
-            ++n;
+        if (s.text == text) ++n;
     return n;
 }
 
 QStringList FakeMessages::texts() const
 {
     QStringList list;
-    for (const Shown& s : shown)
-        list << s.text;
+    for (const Shown& s : shown) list << s.text;
     return list;
 }
 
 UnexpectedMessages::~UnexpectedMessages()
 {
-    if (!shown.isEmpty())
-        qWarning() << "unexpected messages:" << texts();
+    if (!shown.isEmpty()) qWarning() << "unexpected messages:" << texts();
 }

@@ -20,12 +20,13 @@ public:
     FakeMessages();
     ~FakeMessages() override;
 
-    void show(QWidget* parent, const QString& caption, const QString& text, msg::Icon icon) override;
+    void show(QWidget* parent, const QString& caption, const QString& text,
+              msg::Icon icon) override;
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text, msg::Icon icon,
                   bool defaultYes) override;
 
     QList<Shown> shown;
-    QList<bool> answers;        // consumed in order by questions
+    QList<bool> answers;  // consumed in order by questions
     bool defaultAnswer = false;
 
     bool contains(const QString& text) const;

@@ -25,8 +25,7 @@ QTemporaryDir& tempDir()
 
 QString uniqueName()
 {
-    return QStringLiteral("t_%1").arg(
-        QUuid::createUuid().toString(QUuid::Id128).left(16));
+    return QStringLiteral("t_%1").arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
 }
 
 }  // namespace
@@ -43,8 +42,7 @@ void addEngineRows()
 
 QString currentEngine()
 {
-    if (!engineRows)
-        return QStringLiteral("sqlite");
+    if (!engineRows) return QStringLiteral("sqlite");
     return *static_cast<QString*>(QTest::qGlobalData("engine", qMetaTypeId<QString>()));
 }
 
