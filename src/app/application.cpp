@@ -3,6 +3,7 @@
 #include "common/appfont.h"
 #include "common/db.h"
 #include "common/output.h"
+#include "common/safeapplication.h"
 #include "cutting/cuttingscreens.h"
 #include "orders/orderscreens.h"
 #include "personnel/personnelscreens.h"
@@ -191,7 +192,7 @@ int run(int argc, char** argv)
     }
     if (!o.createDatabase.isEmpty() || !o.upgradeDatabase.isEmpty()) return runAdmin(argc, argv, o);
 
-    QApplication application(argc, argv);
+    SafeApplication application(argc, argv);
     setIdentity();
     QApplication::setWindowIcon(programIcon());
     installAppFont();

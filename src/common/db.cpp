@@ -20,6 +20,51 @@ QString errorText(const QSqlError& error)
     return text;
 }
 
+// Messages of libpq and the server when the connection itself is gone. libpq reports a dropped
+// socket without an SQLSTATE, so its texts are the only sign.
+bool looksLikeLostConnection(const QSqlError& error)
+{
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+        state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return true;
+    static const char* const signs[] = {
+        "server closed the connection",   "no connection to the server",
+        "terminating connection",         "could not receive data from server",
+        "could not send data to server",  "connection to server",
+        "SSL connection has been closed", "connection not open",
+    };
+    const QString text = error.databaseText() + QLatin1Char('\n') + error.driverText();
+    for (const char* sign : signs)
+        if (text.contains(QLatin1String(sign), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+ErrorCode classify(const Dialect& dialect, const QSqlError& error)
+{
+    if (dialect.isUniqueViolation(error)) return ErrorCode::DuplicateKey;
+    const QString state = error.nativeErrorCode();
+    if (dialect.isSQLite()) {
+        // Extended result codes keep the primary code in the low byte: 5 busy, 6 locked,
+        // 19 constraint; 10 (I/O error) and 14 (cannot open) mean the file went away.
+        const int code = state.toInt() & 0xff;
+        if (code == 5 || code == 6) return ErrorCode::Busy;
+        if (code == 19) return ErrorCode::Constraint;
+        if (code == 10 || code == 14) return ErrorCode::ConnectionLost;
+        if (error.databaseText().contains(QLatin1String("constraint failed")))
+            return ErrorCode::Constraint;
+        if (error.databaseText().contains(QLatin1String("database is locked")))
+            return ErrorCode::Busy;
+        return ErrorCode::Other;
+    }
+    if (looksLikeLostConnection(error)) return ErrorCode::ConnectionLost;
+    if (state.startsWith(QLatin1String("23"))) return ErrorCode::Constraint;
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+        state == QLatin1String("55P03"))
+        return ErrorCode::Busy;
+    return ErrorCode::Other;
+}
+
 QVariant toBindable(const QVariant& value)
 {
     switch (value.typeId()) {
@@ -38,7 +83,46 @@ QVariant toBindable(const QVariant& value)
     }
 }
 
+StatementHook statementHook;
+
+void beforeStatement(const QString& sql)
+{
+    if (statementHook) statementHook(sql);
+}
+
 }  // namespace
+
+void setStatementHook(StatementHook hook)
+{
+    statementHook = std::move(hook);
+}
+
+QString userMessage(ErrorCode code)
+{
+    switch (code) {
+        case ErrorCode::ConnectionLost:
+            return QStringLiteral(
+                "与数据库服务器的连接已断开，刚才的操作没有完成。\n"
+                "请检查网络和数据库服务器，然后点“重试”重新连接，或稍后再操作；"
+                "连接恢复后请重做刚才的操作。");
+        case ErrorCode::DuplicateKey:
+            return QStringLiteral("该记录已经存在（可能刚由其他工作站录入），没有保存。");
+        case ErrorCode::Conflict:
+            return QStringLiteral("该记录已被其他用户修改或删除，没有保存。请刷新后重新操作。");
+        case ErrorCode::Constraint:
+            return QStringLiteral(
+                "数据不符合数据库的规则（必填项为空或引用的记录不存在），没有保存。");
+        case ErrorCode::Busy:
+            return QStringLiteral("数据库正忙（其他工作站正在写入），操作没有完成，请稍后重试。");
+        case ErrorCode::Refused:
+        case ErrorCode::InUse:
+        case ErrorCode::Other:
+            break;
+    }
+    return QStringLiteral(
+        "数据库操作失败，操作没有完成。\n"
+        "如果再次出现，请把“详细信息”中的内容告诉系统管理员。");
+}
 
 // ---- Connection ----
 
@@ -70,17 +154,21 @@ bool Connection::isOpen() const
 void Connection::close()
 {
     if (!QSqlDatabase::contains(name_)) return;
+    failedStatements_.clear();
     {
         QSqlDatabase db = handle();
         if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(name_);
     transactionDepth_ = 0;
+    lost_ = false;
+    tempTables_.clear();
 }
 
 bool Connection::open(const ConnectionSettings& s, QString* error, bool createMissingFile)
 {
     close();
+    settings_ = s;
     dialect_ = Dialect(s.engine);
     QSqlDatabase db;
     if (s.engine == Engine::SQLite) {
@@ -107,8 +195,17 @@ bool Connection::open(const ConnectionSettings& s, QString* error, bool createMi
         close();
         return false;
     }
+    if (!setUpSession(error)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::setUpSession(QString* error)
+{
     try {
-        if (s.engine == Engine::SQLite) {
+        if (dialect_.isSQLite()) {
             // Proves the file is a database and sets the modes several workstations need.
             execute(QStringLiteral("PRAGMA journal_mode=WAL"));
             execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -116,28 +213,87 @@ bool Connection::open(const ConnectionSettings& s, QString* error, bool createMi
             execute(QStringLiteral("SET client_min_messages TO WARNING"));
         }
     } catch (const DbError& e) {
-        if (error) *error = e.message();
-        close();
+        if (error) *error = e.details().isEmpty() ? e.message() : e.details();
         return false;
     }
     return true;
 }
 
+bool Connection::reconnect(QString* error)
+{
+    if (transactionDepth_ > 0) {
+        if (error) *error = QStringLiteral("事务尚未结束，不能重新连接。");
+        return false;
+    }
+    if (!QSqlDatabase::contains(name_)) {
+        if (error) *error = QStringLiteral("没有打开的数据库连接。");
+        return false;
+    }
+    releaseFailedStatements();
+    QSqlDatabase db = handle();
+    db.close();
+    lost_ = true;
+    if (!db.open()) {
+        if (error) *error = errorText(db.lastError());
+        return false;
+    }
+    lost_ = false;
+    ++generation_;
+    if (!setUpSession(error)) {
+        lost_ = true;
+        return false;
+    }
+    // The server dropped the work tables with the old session; the screens that use them
+    // expect them to exist.
+    try {
+        for (const auto& [table, columns] : std::as_const(tempTables_))
+            execute(dialect_.createTempTable(table, columns));
+    } catch (const DbError& e) {
+        if (error) *error = e.details().isEmpty() ? e.message() : e.details();
+        return false;
+    }
+    return true;
+}
+
+void Connection::ensureUsable()
+{
+    if (!lost_) return;
+    if (transactionDepth_ > 0)
+        throw DbError(userMessage(ErrorCode::ConnectionLost), ErrorCode::ConnectionLost,
+                      QStringLiteral("连接在事务中断开，服务器已回滚该事务。"));
+    QString why;
+    if (!reconnect(&why))
+        throw DbError(userMessage(ErrorCode::ConnectionLost), ErrorCode::ConnectionLost, why);
+}
+
+DbError Connection::failure(const QSqlError& error, const QString& sql)
+{
+    const ErrorCode code = classify(dialect_, error);
+    if (code == ErrorCode::ConnectionLost) lost_ = true;
+    QString details = errorText(error);
+    if (!sql.isEmpty()) details += QStringLiteral("\n\n语句：") + sql.simplified();
+    return DbError(userMessage(code), code, details);
+}
+
 void Connection::execute(const QString& sql)
 {
+    ensureUsable();
+    beforeStatement(sql);
     QSqlQuery q(handle());
-    if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()), dialect_.isUniqueViolation(q.lastError()));
+    if (!q.exec(sql)) throw failure(q.lastError(), sql);
 }
 
 void Connection::createTempTable(const QString& name, const QString& portableColumns)
 {
     dropTempTable(name);
     execute(dialect_.createTempTable(name, portableColumns));
+    tempTables_.append({name, portableColumns});
 }
 
 void Connection::dropTempTable(const QString& name)
 {
+    for (qsizetype i = tempTables_.size() - 1; i >= 0; --i)
+        if (tempTables_[i].first.compare(name, Qt::CaseInsensitive) == 0) tempTables_.removeAt(i);
     execute(dialect_.dropTempTable(name));
 }
 
@@ -174,7 +330,10 @@ bool TryConnect(const QString& connectionString, const QString& baseDir)
 // ---- Query ----
 
 Query::Query(const QString& sql, Connection& connection)
-    : connection_(connection), sql_(sql), query_(connection.handle())
+    : connection_(connection),
+      sql_(sql),
+      query_(connection.handle()),
+      generation_(connection.generation())
 {
     query_.setForwardOnly(true);
 }
@@ -198,6 +357,14 @@ Query& Query::bind(const QString& name, const QDateTime& value)
 
 Query& Query::exec()
 {
+    connection_.ensureUsable();
+    if (generation_ != connection_.generation()) {
+        // Made before a reconnection: its statement handle belongs to the old session.
+        query_ = QSqlQuery(connection_.handle());
+        query_.setForwardOnly(true);
+        generation_ = connection_.generation();
+    }
+    beforeStatement(sql_);
     bool ok;
     if (bindings_.isEmpty()) {
         ok = query_.exec(sql_);
@@ -209,8 +376,13 @@ Query& Query::exec()
         }
     }
     if (!ok) {
-        const QSqlError error = query_.lastError();
-        throw DbError(errorText(error), connection_.dialect().isUniqueViolation(error));
+        const DbError error = connection_.failure(query_.lastError(), sql_);
+        if (connection_.transactionDepth_ > 0 && !connection_.dialect().isSQLite()) {
+            connection_.failedStatements_.push_back(std::move(query_));
+            query_ = QSqlQuery(connection_.handle());
+            query_.setForwardOnly(true);
+        }
+        throw error;
     }
     return *this;
 }
@@ -218,7 +390,9 @@ Query& Query::exec()
 QVariant Query::value(const QString& column) const
 {
     const int index = query_.record().indexOf(column);
-    if (index < 0) throw DbError(QStringLiteral("结果中没有列 %1").arg(column));
+    if (index < 0)
+        throw DbError(userMessage(ErrorCode::Other), ErrorCode::Other,
+                      QStringLiteral("结果中没有列 %1\n\n语句：%2").arg(column, sql_.simplified()));
     return query_.value(index);
 }
 
@@ -241,7 +415,9 @@ QVariant Query::scalar()
 // ---- Transaction ----
 
 Transaction::Transaction(Connection& connection)
-    : connection_(connection), level_(connection.transactionDepth_)
+    : connection_(connection),
+      level_(connection.transactionDepth_),
+      generation_(connection.generation())
 {
     if (level_ == 0)
         connection_.execute(connection_.dialect().isSQLite() ? QStringLiteral("BEGIN IMMEDIATE")
@@ -255,6 +431,8 @@ Transaction::~Transaction()
 {
     if (done_) return;
     --connection_.transactionDepth_;
+    // A lost connection took the transaction with it: the server has rolled it back.
+    if (connection_.isLost() || generation_ != connection_.generation()) return;
     try {
         if (level_ == 0) {
             connection_.execute(QStringLiteral("ROLLBACK"));
@@ -262,6 +440,7 @@ Transaction::~Transaction()
             connection_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp_%1").arg(level_));
             connection_.execute(QStringLiteral("RELEASE SAVEPOINT sp_%1").arg(level_));
         }
+        connection_.releaseFailedStatements();
     } catch (const DbError&) {
         // The connection may be gone; nothing more can be undone from here.
     }

@@ -12,27 +12,50 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace db {
 
-// A failed statement. message() is the database's own text, shown to the user as it stands.
+// What kind of failure a DbError is, so callers decide by code and never by message text.
+enum class ErrorCode {
+    Other,           // anything else (a missing table, a syntax error, a full disk)
+    DuplicateKey,    // a unique key is taken (perhaps by another workstation just now)
+    Conflict,        // another workstation changed or deleted the row being saved
+    Constraint,      // a check, not-null or foreign-key rule of the database refused the write
+    ConnectionLost,  // the server went away: restart, network, idle time-out
+    Busy,            // the database stayed locked by another workstation past the busy wait
+    Refused,         // a procedure refused the action by a rule of its own; message() says why
+    InUse,           // a procedure found the record being worked on at another workstation
+};
+
+// A failed statement or a refused procedure. message() is what the user is shown, in Chinese;
+// details() carries the driver's own text and the statement, for the 详细信息 button and the log.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, bool uniqueViolation = false)
+    explicit DbError(const QString& message, ErrorCode code = ErrorCode::Other,
+                     const QString& details = QString())
         : std::runtime_error(message.toStdString()),
           message_(message),
-          uniqueViolation_(uniqueViolation)
+          details_(details),
+          code_(code)
     {
     }
     const QString& message() const { return message_; }
-    // The statement broke a unique key: another row (perhaps from another workstation) holds it.
-    bool isUniqueViolation() const { return uniqueViolation_; }
+    const QString& details() const { return details_; }
+    ErrorCode code() const { return code_; }
+    bool isUniqueViolation() const { return code_ == ErrorCode::DuplicateKey; }
+    bool isConnectionLost() const { return code_ == ErrorCode::ConnectionLost; }
 
 private:
     QString message_;
-    bool uniqueViolation_;
+    QString details_;
+    ErrorCode code_;
 };
+
+// The user's text for a failure of this kind (connection lost, duplicate, ...).
+QString userMessage(ErrorCode code);
 
 class Connection {
 public:
@@ -51,6 +74,17 @@ public:
     void close();
     bool isOpen() const;
 
+    // A statement found the server gone. The next statement outside a transaction reconnects
+    // first; statements of a transaction that was open when it went fail with ConnectionLost
+    // until that transaction has ended, since the server rolled it back.
+    bool isLost() const { return lost_; }
+    // Opens the same settings again and re-creates the temporary work tables (empty). Returns
+    // false with the driver's text in *error when the server cannot be reached. Refused while a
+    // transaction of the old connection is still open.
+    bool reconnect(QString* error = nullptr);
+    // Counts reconnections, so an object that holds server-side state can tell it is gone.
+    int generation() const { return generation_; }
+
     Engine engine() const { return dialect_.engine(); }
     const Dialect& dialect() const { return dialect_; }
     QSqlDatabase handle() const;
@@ -60,16 +94,33 @@ public:
     void execute(const QString& sql);
 
     // (Re)creates a temporary work table of this connection; other connections never see it.
+    // The table is re-created, empty, after a reconnection.
     void createTempTable(const QString& name, const QString& portableColumns);
     void dropTempTable(const QString& name);
 
     bool tableExists(const QString& table);
 
+    // Turns a failed statement into a DbError of the right code, and notes a lost connection.
+    DbError failure(const QSqlError& error, const QString& sql);
+    // Reconnects first when the connection was lost and no transaction is open; throws
+    // ConnectionLost when it cannot.
+    void ensureUsable();
+
 private:
     friend class Transaction;
+    bool setUpSession(QString* error);
     QString name_;
     Dialect dialect_{Engine::SQLite};
+    ConnectionSettings settings_;
     int transactionDepth_ = 0;
+    bool lost_ = false;
+    int generation_ = 0;
+    QList<QPair<QString, QString>> tempTables_;  // name, portable columns
+    // Statements that failed inside a transaction. PostgreSQL refuses to deallocate them until
+    // the transaction has been rolled back, so they are freed only then.
+    std::vector<QSqlQuery> failedStatements_;
+    void releaseFailedStatements() { failedStatements_.clear(); }
+    friend class Query;
 };
 
 // Opens the process connection from a connection string. On failure shows the error's own
@@ -118,6 +169,7 @@ private:
     Connection& connection_;
     QString sql_;
     QSqlQuery query_;
+    int generation_;
     QList<QPair<QString, QVariant>> bindings_;
 };
 
@@ -133,8 +185,14 @@ public:
 private:
     Connection& connection_;
     int level_;
+    int generation_;
     bool done_ = false;
 };
+
+// Runs before every statement of every connection, with its text; it may throw a DbError or act
+// on the server. For tests that make statements fail at chosen points; empty in the program.
+using StatementHook = std::function<void(const QString& sql)>;
+void setStatementHook(StatementHook hook);
 
 // Date conventions: dates travel as "YYYY-MM-DD", date-times as "YYYY-MM-DD HH:MM:SS".
 QString dateText(const QDate& date);

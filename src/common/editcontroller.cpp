@@ -1,6 +1,7 @@
 #include "common/editcontroller.h"
 
 #include "common/db.h"
+#include "common/guard.h"
 #include "common/messages.h"
 #include "common/recordset.h"
 
@@ -277,10 +278,7 @@ bool EditController::save()
         if (e.isUniqueViolation() && !duplicateMessage_.isEmpty())
             msg::warning(duplicateMessage_, QStringLiteral("提示"), screen_);
         else
-            msg::error(saveFailedMessage_.isEmpty()
-                           ? e.message()
-                           : saveFailedMessage_ + QLatin1Char('\n') + e.message(),
-                       QStringLiteral("错误"), screen_);
+            showError(e, screen_, saveFailedMessage_);
         return false;
     }
     editingRow_ = -1;
@@ -314,8 +312,8 @@ void EditController::remove()
         tx.commit();
     } catch (const db::DbError& e) {
         records_->revertAll();
-        msg::error(deleteFailedMessage_.isEmpty() ? e.message() : deleteFailedMessage_,
-                   QStringLiteral("错误"), screen_);
+        showErrorAs(e, deleteFailedMessage_.isEmpty() ? e.message() : deleteFailedMessage_,
+                    screen_);
         setCurrentRow(qMin(row, records_->size() - 1));
         return;
     }

@@ -16,7 +16,9 @@
 // Another workstation changed or deleted a row that this one was saving.
 class ConflictError : public db::DbError {
 public:
-    explicit ConflictError(const QString& message) : db::DbError(message) {}
+    explicit ConflictError(const QString& message) : db::DbError(message, db::ErrorCode::Conflict)
+    {
+    }
 };
 
 class RecordSet : public QAbstractTableModel {

@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/entermovesfocus.h"
+#include "common/guard.h"
 #include "common/messages.h"
 #include "common/screenkit.h"
 #include "server/cuttingprocs.h"
@@ -51,7 +52,7 @@ void Tshanchuchuang::btndeleteClick()
     try {
         deleted = procs::deleteLot(db::Connection::main(), makeid, bed);
     } catch (const db::DbError& e) {
-        msg::error(QStringLiteral("删除失败\n") + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, QStringLiteral("删除失败"));
         return;
     }
     if (deleted == 0)

@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/entermovesfocus.h"
+#include "common/guard.h"
 #include "common/messages.h"
 #include "common/screenkit.h"
 #include "common/screenregistry.h"
@@ -325,7 +326,7 @@ void Tchafrm::acceptOrder()
         lockBox(makeid_, QColor(200, 200, 200));
         orderAccepted_ = true;
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -350,7 +351,7 @@ void Tchafrm::acceptLot()
             QTimer::singleShot(0, bed_, [box = bed_] { box->setFocus(); });
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -377,7 +378,7 @@ void Tchafrm::acceptTotal()
             QStringLiteral("请查看裁床分析表,是否继续，选择\"no\"进入裁床分析表");
         if (!msg::ask(question, QStringLiteral("询问"), this)) openAnalysis(false);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -525,14 +526,13 @@ void Tchafrm::appendLine()
             procs::addLayRecord(db::Connection::main(), makeid_->text().trimmed(),
                                 bed_->text().trimmed().toInt(), {line.color, line.sizes}, owner_);
     } catch (const db::DbError& e) {
-        if (e.message() == procs::kOrderBeingEntered) {
+        if (e.code() == db::ErrorCode::InUse) {
             // Another workstation took the order between our check and this line.
             msg::warning(e.message(), QStringLiteral("提示"), this);
             closing_ = true;
             QTimer::singleShot(0, this, &QWidget::close);
         } else {
-            msg::error(QStringLiteral("拉布记录没有保存：\n") + e.message(), QStringLiteral("错误"),
-                       this);
+            showError(e, this, QStringLiteral("拉布记录没有保存。"));
         }
         return;
     }
@@ -555,7 +555,7 @@ void Tchafrm::refreshEntered()
         q.bind(QStringLiteral(":m1"), makeid_->text().trimmed());
         enteredPieces_ = q.scalar().toInt();
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     entered_->setText(enteredText());
 }
@@ -602,7 +602,7 @@ void Tchafrm::btndeleteClick()
         db::Query q(QStringLiteral("DELETE FROM work WHERE id=:id"));
         q.bind(QStringLiteral(":id"), lines_[row].id).exec();
     } catch (const db::DbError& e) {
-        msg::error(QStringLiteral("删除失败\n") + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, QStringLiteral("删除失败"));
         return;
     }
     lines_.removeAt(row);
@@ -658,7 +658,7 @@ void Tchafrm::updateLine(int row, const QList<int>& sizes)
             return;
         }
     } catch (const db::DbError& e) {
-        msg::error(QStringLiteral("修改失败\n") + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, QStringLiteral("修改失败"));
         return;
     }
     lines_[row] = changed;
@@ -685,9 +685,7 @@ void Tchafrm::btngenerateClick()
         procs::generateLot(db::Connection::main(), makeid_->text().trimmed(), names,
                            bed_->text().trimmed().toInt());
     } catch (const db::DbError& e) {
-        const QString failed = QStringLiteral("没有数据不能生成工票");
-        msg::error(e.message() == failed ? failed : failed + QStringLiteral("\n\n") + e.message(),
-                   QStringLiteral("错误"), this);
+        showError(e, this, QStringLiteral("没有数据不能生成工票"));
         return;
     }
     generated_ = true;
@@ -713,7 +711,7 @@ void Tchafrm::setBundleSize(int pieces)
     try {
         procs::setMaxBundleSize(db::Connection::main(), pieces);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     refreshBundleRule();
 }
@@ -723,8 +721,8 @@ void Tchafrm::refreshBundleRule()
     int largest = 0;
     try {
         largest = procs::maxBundleSize(db::Connection::main());
-    } catch (const db::DbError&) {
-        // shown as the default rule
+    } catch (const db::DbError& e) {
+        showError(e, this);  // then shown as the default rule
     }
     bundleRule_->setText(
         largest > 0
@@ -747,9 +745,7 @@ void Tchafrm::closeEvent(QCloseEvent* event)
                 .bind(QStringLiteral(":o"), owner_)
                 .exec();
         } catch (const db::DbError& e) {
-            msg::error(
-                QStringLiteral("未完成的拉布记录没有删除，请用“删除床次”删除：\n") + e.message(),
-                QStringLiteral("错误"), this);
+            showError(e, this, QStringLiteral("未完成的拉布记录没有删除，请用“删除床次”删除："));
         }
     }
     event->accept();

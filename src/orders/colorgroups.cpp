@@ -221,7 +221,7 @@ bool SetEditor::confirm()
                     .bind(QStringLiteral(":k"), kid)
                     .exec()
                     .next())
-                throw db::DbError(kDuplicate, true);
+                throw db::DbError(kDuplicate, db::ErrorCode::DuplicateKey);
             if (kid == 0) {
                 db::Query insert(QStringLiteral(
                     "INSERT INTO colortitle(kuangname, beizhu) VALUES(:a, :b) RETURNING kid"));

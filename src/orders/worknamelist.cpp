@@ -645,8 +645,7 @@ bool Tworkidfrm::saveList()
                 procs::SP_insertmakeid(conn(), makeid(), date_->date());
                 tx.commit();
             } catch (const db::DbError& e) {
-                msg::error(QStringLiteral("保存不成功\n") + e.message(), QStringLiteral("错误"),
-                           this);
+                showError(e, this, QStringLiteral("保存不成功"));
                 return;
             }
             saved = true;

@@ -245,7 +245,7 @@ bool Tzhdanmingxifrm::btnsaveClick()
                 .exec();
         tx.commit();
     } catch (const db::DbError& e) {
-        msg::error(kFailed + QLatin1Char('\n') + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, kFailed);
         return false;
     }
     msg::info(QStringLiteral("保存成功"), QStringLiteral("提示信息"), this);

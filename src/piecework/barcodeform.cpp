@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/entermovesfocus.h"
+#include "common/guard.h"
 #include "common/listreport.h"
 #include "common/messages.h"
 #include "common/money.h"
@@ -377,8 +378,8 @@ void Tbarcodefrm::refreshTotals()
     procs::Totals t;
     try {
         t = procs::employeeTotals(db::Connection::main(), personnelid_->text().trimmed());
-    } catch (const db::DbError&) {
-        // shown as nothing
+    } catch (const db::DbError& e) {
+        showError(e, this);
     }
     money_->setText(t.money.toString(3));
     pieces_->setText(QString::number(t.pieces));

@@ -68,7 +68,8 @@ void setMaxBundleSize(db::Connection& c, int pieces)
 void copytable(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed)
 {
     const int sizes = int(sizeNames.size());
-    if (sizes < 1 || sizes > 8) throw db::DbError(QStringLiteral("码数必须是 1 到 8 个。"));
+    if (sizes < 1 || sizes > 8)
+        throw db::DbError(QStringLiteral("码数必须是 1 到 8 个。"), db::ErrorCode::Refused);
     db::Transaction tx(c);
     lockOrder(c, makeid);
     const int start =
@@ -200,7 +201,7 @@ void generateLot(db::Connection& c, const QString& makeid, const QStringList& si
               makeid, bed) > 0 ||
         count(c, QStringLiteral("SELECT count(*) FROM printout WHERE makeid=:m AND bed=:b"), makeid,
               bed) > 0)
-        throw db::DbError(kLotTaken);
+        throw db::DbError(kLotTaken, db::ErrorCode::Refused);
     try {
         db::Query(QStringLiteral("INSERT INTO cutlot(makeid, bed, created) VALUES(:m, :b, :t)"), c)
             .bind(QStringLiteral(":m"), makeid)
@@ -208,14 +209,14 @@ void generateLot(db::Connection& c, const QString& makeid, const QStringList& si
             .bind(QStringLiteral(":t"), QDateTime::currentDateTime())
             .exec();
     } catch (const db::DbError& e) {
-        if (e.isUniqueViolation()) throw db::DbError(kLotTaken, true);
+        if (e.isUniqueViolation()) throw db::DbError(kLotTaken, db::ErrorCode::DuplicateKey);
         throw;
     }
     if (count(
             c,
             QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM work WHERE makeid=:m AND bed=:b"),
             makeid, bed) <= 0)
-        throw db::DbError(QStringLiteral("没有数据不能生成工票"));
+        throw db::DbError(QStringLiteral("没有数据不能生成工票"), db::ErrorCode::Refused);
     copytable(c, makeid, sizeNames, bed);
     updatebarcode(c, makeid, bed);
     // This lot's lay records only: another lot of the order being entered elsewhere keeps its own.
@@ -243,7 +244,7 @@ int addLayRecord(db::Connection& c, const QString& makeid, int bed, const LayRec
             "SELECT count(*) FROM work WHERE makeid=:m AND (sysid IS NULL OR sysid<>:o)"),
         c);
     others.bind(QStringLiteral(":m"), makeid).bind(QStringLiteral(":o"), owner);
-    if (others.scalar().toInt() > 0) throw db::DbError(kOrderBeingEntered);
+    if (others.scalar().toInt() > 0) throw db::DbError(kOrderBeingEntered, db::ErrorCode::InUse);
     int id = 0;
     {
         // Finished before the commit: SQLite refuses to commit under a statement still open.
