@@ -1,9 +1,16 @@
 #include "common/screenregistry.h"
 
+#include "common/guard.h"
+#include "common/screensize.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QHash>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 namespace screens {
@@ -40,6 +47,13 @@ bool isRegistered(const QString& formClass)
     return factories().contains(formClass);
 }
 
+QStringList registeredScreens()
+{
+    QStringList forms = factories().keys();
+    forms.sort();
+    return forms;
+}
+
 void setHost(ScreenHost* host)
 {
     currentHost = host;
@@ -70,11 +84,19 @@ QWidget* open(const QString& formClass, OpenMode mode)
     }
     const auto it = factories().constFind(formClass);
     if (it == factories().constEnd()) return nullptr;
-    QWidget* screen = (*it)();
-    if (!screen) return nullptr;
+    // A screen that cannot read what it shows does not open; the program goes on.
+    QPointer<QWidget> screen;
+    if (!guarded([&] { screen = (*it)(); }) || !screen) return nullptr;
     screen->setObjectName(formName);
-    showScreen(screen, mode);
-    return mode == OpenMode::Modal ? nullptr : screen;
+    const bool shown = guarded([&] { showScreen(screen, mode); });
+    if (!shown && screen) {
+        // It failed while showing itself: take it away without running its close handlers,
+        // which would read the same database again.
+        screen->hide();
+        screen->deleteLater();
+        return nullptr;
+    }
+    return mode == OpenMode::Modal ? nullptr : screen.data();
 }
 
 void showScreen(QWidget* screen, OpenMode mode)
@@ -88,7 +110,18 @@ void showScreen(QWidget* screen, OpenMode mode)
     QWidget* owner = QApplication::activeWindow();
     if (currentHost) owner = currentHost->hostWindow();
     screen->setParent(owner, mode == OpenMode::Modal ? Qt::Dialog : Qt::Window);
+    const QScreen* display = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    const QSize available = display ? display->availableSize() * 9 / 10 : QSize();
+    const QSize size = openingSize(screen, available);
+    screen->resize(size);
+    rememberOnClose(screen, size);
     if (mode == OpenMode::Modal) {
+        // Esc leaves a modal screen, as it leaves a dialog.
+        if (!qobject_cast<QDialog*>(screen)) {
+            auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
+            esc->setContext(Qt::WidgetWithChildrenShortcut);
+            QObject::connect(esc, &QShortcut::activated, screen, &QWidget::close);
+        }
         // Blocks until the screen closes, as a modal dialog does; the caller may then re-read.
         screen->setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;

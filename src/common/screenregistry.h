@@ -6,6 +6,7 @@
 #include "common/menucatalog.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -25,6 +26,8 @@ namespace screens {
 
 void registerScreen(const QString& formClass, ScreenFactory factory);
 bool isRegistered(const QString& formClass);
+// Every registered form class, sorted.
+QStringList registeredScreens();
 void setHost(ScreenHost* host);
 
 // The open window whose form name is formName, or nullptr.

@@ -3,6 +3,7 @@
 #include "common/db.h"
 #include "common/guard.h"
 #include "common/messages.h"
+#include "common/screensize.h"
 #include "shell/maincai.h"
 
 #include <QAction>
@@ -196,6 +197,11 @@ void Tmainfrm::trigger(const MenuEntry& e)
     if (!isEntryUsable(e.caption)) return;
     switch (e.action) {
         case MenuAction::Screen:
+            if (!screens::isRegistered(e.formClass)) {
+                msg::info(QStringLiteral("“%1”功能尚未提供。").arg(e.caption),
+                          QStringLiteral("提示"), this);
+                break;
+            }
             screens::open(e.formClass, e.mode);
             break;
         case MenuAction::Calculator:
@@ -244,8 +250,14 @@ void Tmainfrm::showChild(QWidget* screen)
         sub->hide();
         sub->deleteLater();
     });
+    const QSize available = mdi_->viewport()->size();
+    const QSize opened = screens::openingSize(screen, available);
+    screens::rememberOnClose(screen, opened);
     screen->show();
     sub->show();
+    // The frame's own border and title come on top of the screen's size.
+    const QSize frame = sub->size() - screen->size();
+    sub->resize((opened + frame).boundedTo(available.expandedTo(QSize(200, 120))));
     mdi_->setActiveSubWindow(sub);
 }
 

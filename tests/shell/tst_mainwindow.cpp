@@ -227,8 +227,8 @@ void TestMainWindow::navigationFollowsMenuRights()
     QVERIFY(!seen);
     QVERIFY(boxes.shown.isEmpty());              // nothing happens, nothing is said
     nav->selectCategory(6);                      // 系统维护
-    nav->clickIcon(QStringLiteral("用户管理"));  // allowed, no screen registered yet: nothing
-    QVERIFY(boxes.shown.isEmpty());
+    nav->clickIcon(QStringLiteral("用户管理"));  // allowed, no screen registered yet: said so
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("“用户管理”功能尚未提供。")});
 
     // The same icon for a user who may use it.
     seed::addUser(Connection::main(), QStringLiteral("d"), QStringLiteral("pw"), true);

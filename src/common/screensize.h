@@ -1,0 +1,24 @@
+#pragma once
+// The size a screen opens at: the size the user last gave it on this workstation, or else one
+// that shows its whole layout, grids with all their columns included, within the space there is.
+
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace screens {
+
+// What the screen needs to show its layout: its size hint, widened by what its grids lack to
+// show every column, and at least any size its constructor asked for.
+QSize layoutSize(QWidget* screen);
+// layoutSize, or the remembered size, bounded by available.
+QSize openingSize(QWidget* screen, const QSize& available);
+
+// Sizes remembered per screen on this workstation (the user's settings).
+QSize rememberedSize(const QString& formName);
+void rememberSize(const QString& formName, const QSize& size);
+// Remembers the screen's size when it closes, if the user changed it from opened.
+void rememberOnClose(QWidget* screen, const QSize& opened);
+
+}  // namespace screens
