@@ -11,7 +11,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <xlsxwriter.h>
@@ -27,11 +29,31 @@ constexpr int kMaxTextLength = 32767;
 // Column widths are judged from this many rows; the rest rarely change them.
 constexpr int kWidthSampleRows = 1000;
 
+// On desktops of the freedesktop kind, openUrl succeeds as soon as xdg-open starts, even where
+// no program takes .xlsx files; their MIME database says whether one does.
+bool spreadsheetProgramRegistered()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty()) return true;  // openUrl finds out
+    QProcess process;
+    process.start(
+        query,
+        {QStringLiteral("query"), QStringLiteral("default"),
+         QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    if (!process.waitForFinished(5000)) return true;
+    return !process.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
+}
+
 class RealDesktop : public Desktop {
 public:
     bool open(const QString& path) override
     {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return spreadsheetProgramRegistered() &&
+               QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     }
     QString chooseSavePath(QWidget* parent, const QString& suggestedPath) override
     {
