@@ -363,6 +363,7 @@ bool ListScreen::query()
     }
     const bool ok = guarded(
         [this] {
+            prepare();
             db::Query q = buildQuery();
             q.exec();
             model_->load(q);

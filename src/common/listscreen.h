@@ -99,7 +99,8 @@ protected:
     // values of its own.
     void setStatement(const QString& sql);
     // The period: two date boxes preset to the accounting period of today, comparing column, a
-    // date or a date-time, from the start of the first day to the end of the last.
+    // date or a date-time, from the start of the first day to the end of the last. Without a
+    // column the boxes add no condition: the screen reads them itself (in prepare()).
     void setPeriod(const QString& column, const QString& fromCaption = QStringLiteral("从"),
                    const QString& toCaption = QStringLiteral("到"));
     void setColumns(const QList<Column>& columns);
@@ -121,6 +122,10 @@ protected:
 
     // A button of the screen's own, placed before 关闭.
     QPushButton* addButton(const QString& caption);
+
+    // Runs first on every 查询, under the same error handling: a screen whose list comes from a
+    // procedure runs it here to fill the temporary table its statement reads.
+    virtual void prepare() {}
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -61,6 +61,34 @@ public:
     }
 };
 
+// Pieces per employee, summed by a procedure into a work table of the connection first.
+class TotalsList : public ListScreen {
+public:
+    TotalsList() : ListScreen(QStringLiteral("totalslistfrm"), QStringLiteral("计件汇总"))
+    {
+        setStatement(QStringLiteral(
+            "SELECT personnelid, pieces FROM pieces_total WHERE {filter} ORDER BY personnelid"));
+        setPeriod(QString());
+        addCondition(QStringLiteral("最少件数"), QStringLiteral("pieces >= CAST(:v AS INTEGER)"));
+        setColumns({{QStringLiteral("personnelid"), QStringLiteral("员工编号")},
+                    {QStringLiteral("pieces"), QStringLiteral("件数"), ColumnKind::Count, true}});
+    }
+
+protected:
+    void prepare() override
+    {
+        db::Connection& c = db::Connection::main();
+        c.createTempTable(QStringLiteral("pieces_total"),
+                          QStringLiteral("personnelid VARCHAR(50), pieces INTEGER"));
+        Query(QStringLiteral("INSERT INTO pieces_total(personnelid, pieces) SELECT personnelid, "
+                             "SUM(amount) FROM countmakeid WHERE makedate >= :a AND makedate <= :b "
+                             "GROUP BY personnelid"))
+            .bind(QStringLiteral(":a"), fromBox()->date())
+            .bind(QStringLiteral(":b"), toBox()->date())
+            .exec();
+    }
+};
+
 QStringList column(const ListScreen& screen, const QString& field)
 {
     QStringList texts;
@@ -93,6 +121,7 @@ private slots:
     void periodOfDateTimesIncludesTheLastDay();
     void gridShowsKindsAndFooterSums_data();
     void gridShowsKindsAndFooterSums();
+    void listFilledByAProcedureFirst();
     void printedListHoldsTheRowsShown();
     void exportWritesTheRowsShown();
     void keyboard();
@@ -323,6 +352,20 @@ void TestListScreen::gridShowsKindsAndFooterSums()
     QVERIFY(screen.query());
     QCOMPARE(screen.rowCount(), 0);
     QCOMPARE(screen.footerText(QStringLiteral("amount")), QStringLiteral("0"));
+}
+
+void TestListScreen::listFilledByAProcedureFirst()
+{
+    TotalsList screen;
+    setPeriod(screen, QDate(2024, 1, 10), QDate(2024, 1, 25));
+    QVERIFY(screen.query());
+    QCOMPARE(column(screen, QStringLiteral("personnelid")), (QStringList{"0012", "12", "W02"}));
+    QCOMPARE(screen.footerText(QStringLiteral("pieces")), QStringLiteral("20"));
+    // Each query fills the table anew, with the dates and conditions of that query.
+    setPeriod(screen, QDate(2023, 12, 25), QDate(2024, 1, 25));
+    screen.findChild<QLineEdit*>()->setText(QStringLiteral("5"));
+    QVERIFY(screen.query());
+    QCOMPARE(column(screen, QStringLiteral("personnelid")), (QStringList{"12", "W02", "W03"}));
 }
 
 void TestListScreen::printedListHoldsTheRowsShown()
