@@ -133,31 +133,31 @@ lxw_error writeText(lxw_worksheet* sheet, int row, int column, const QString& te
 
 // One cell of a record, typed by its column; a value that is not of the column's kind is
 // written as the text it is, so nothing is lost.
-lxw_error writeCell(lxw_worksheet* sheet, Formats& formats, int row, int column, const Column& spec,
+lxw_error writeCell(lxw_worksheet* sheet, Formats& formats, int row, int column, const Column& type,
                     const QVariant& value)
 {
     if (value.isNull()) return LXW_NO_ERROR;
     const lxw_row_t r = lxw_row_t(row);
     const lxw_col_t c = lxw_col_t(column);
-    switch (spec.kind) {
+    switch (type.kind) {
         case ColumnKind::Count:
         case ColumnKind::Number:
         case ColumnKind::Money: {
             Money number;
             if (!numericValue(value, &number)) break;
             return worksheet_write_number(sheet, r, c, double(number.units()) / 10000.0,
-                                          formats.numeric(cellNumberFormat(spec)));
+                                          formats.numeric(cellNumberFormat(type)));
         }
         case ColumnKind::Date:
         case ColumnKind::DateTime: {
-            const QDateTime time = spec.kind == ColumnKind::Date ? db::toDate(value).startOfDay()
+            const QDateTime time = type.kind == ColumnKind::Date ? db::toDate(value).startOfDay()
                                                                  : db::toDateTime(value);
             if (!time.isValid() || time.date().year() < 1900) break;
             lxw_datetime cell{time.date().year(),   time.date().month(),
                               time.date().day(),    time.time().hour(),
                               time.time().minute(), double(time.time().second())};
             return worksheet_write_datetime(sheet, r, c, &cell,
-                                            formats.numeric(cellNumberFormat(spec)));
+                                            formats.numeric(cellNumberFormat(type)));
         }
         case ColumnKind::Text:
             break;
