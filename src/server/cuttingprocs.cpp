@@ -65,13 +65,14 @@ void setMaxBundleSize(db::Connection& c, int pieces)
     tx.commit();
 }
 
-void copytable(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed)
+namespace {
+
+// The lot's bundles (printmakeid), numbered on from the order's highest bundle.
+void insertBundles(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed)
 {
     const int sizes = int(sizeNames.size());
     if (sizes < 1 || sizes > 8)
         throw db::DbError(QStringLiteral("码数必须是 1 到 8 个。"), db::ErrorCode::Refused);
-    db::Transaction tx(c);
-    lockOrder(c, makeid);
     const int start =
         count(c, QStringLiteral("SELECT COALESCE(MAX(zhahao), 0) FROM printmakeid WHERE makeid=:m"),
               makeid, bed);
@@ -122,8 +123,11 @@ void copytable(db::Connection& c, const QString& makeid, const QStringList& size
     insert.bind(QStringLiteral(":m"), makeid).bind(QStringLiteral(":b"), bed);
     for (int k = 1; k <= sizes; ++k) insert.bind(QStringLiteral(":n%1").arg(k), sizeNames[k - 1]);
     insert.exec();
+}
 
-    // One coupon per bundle and process, barcodes given in bundle and process order.
+// One coupon per bundle and process, barcodes given in bundle and process order.
+void insertCoupons(db::Connection& c, const QString& makeid, int bed)
+{
     const qint64 coupons =
         qint64(count(c,
                      QStringLiteral("SELECT count(*) FROM printmakeid WHERE makeid=:m AND bed=:b"),
@@ -150,6 +154,16 @@ void copytable(db::Connection& c, const QString& makeid, const QStringList& size
             .bind(QStringLiteral(":b"), bed)
             .exec();
     }
+}
+
+}  // namespace
+
+void copytable(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed)
+{
+    db::Transaction tx(c);
+    lockOrder(c, makeid);
+    insertBundles(c, makeid, sizeNames, bed);
+    insertCoupons(c, makeid, bed);
     tx.commit();
 }
 
@@ -181,13 +195,16 @@ void updatebarcode(db::Connection& c, const QString& makeid, int bed, int /*sysi
     tx.commit();
 }
 
-void generateLot(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed)
+void generateLot(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed,
+                 const longjob::Progress& progress)
 {
     if (makeid.size() > kMaxOrderNumberForCutting)
         throw db::DbError(QStringLiteral("制单号“%1”超过 %2 个字符，不能生成工票。")
                               .arg(makeid)
                               .arg(kMaxOrderNumberForCutting));
+    constexpr int kSteps = 4;
     db::Transaction tx(c);
+    longjob::checkpoint(progress, 0, kSteps, QStringLiteral("检查制单和床次"));
     lockOrder(c, makeid);
     if (count(
             c,
@@ -217,13 +234,18 @@ void generateLot(db::Connection& c, const QString& makeid, const QStringList& si
             QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM work WHERE makeid=:m AND bed=:b"),
             makeid, bed) <= 0)
         throw db::DbError(QStringLiteral("没有数据不能生成工票"), db::ErrorCode::Refused);
-    copytable(c, makeid, sizeNames, bed);
+    longjob::checkpoint(progress, 1, kSteps, QStringLiteral("生成扎号"));
+    insertBundles(c, makeid, sizeNames, bed);
+    longjob::checkpoint(progress, 2, kSteps, QStringLiteral("生成工票和条形码"));
+    insertCoupons(c, makeid, bed);
+    longjob::checkpoint(progress, 3, kSteps, QStringLiteral("删除拉布记录"));
     updatebarcode(c, makeid, bed);
     // This lot's lay records only: another lot of the order being entered elsewhere keeps its own.
     db::Query(QStringLiteral("DELETE FROM work WHERE makeid=:m AND bed=:b"), c)
         .bind(QStringLiteral(":m"), makeid)
         .bind(QStringLiteral(":b"), bed)
         .exec();
+    longjob::checkpoint(progress, kSteps, kSteps, QStringLiteral("完成"));
     tx.commit();
 }
 

@@ -9,6 +9,8 @@
 // Barcodes: 7 digits from a persistent counter ("0000000" to "9999999": 10 million coupons),
 // unique over every coupon ever issued and never reused; digits keep the Code 128 symbol short.
 
+#include "common/longjob.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -36,7 +38,10 @@ void updatebarcode(db::Connection& c, const QString& makeid, int bed, int sysid 
 // already is refused, also when another workstation just did it), bundles and coupons are
 // written, barcodes given, and the lot's lay records deleted. Throws db::DbError with a
 // message for the clerk; on failure nothing is written and the lay records stay.
-void generateLot(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed);
+// progress hears of each step before it runs, and (4, 4) at the end; when it says stop,
+// longjob::Cancelled is thrown and nothing is written.
+void generateLot(db::Connection& c, const QString& makeid, const QStringList& sizeNames, int bed,
+                 const longjob::Progress& progress = {});
 
 // Lay records. Rows in work mark the order as being entered: rows of the order that carry
 // another owner (work.sysid) mean another workstation is entering it, or one that crashed did.

@@ -1,0 +1,63 @@
+#pragma once
+// Lists to spreadsheets. A sheet is written as an .xlsx file: the column captions in row 1 and
+// one row per record from row 2, every cell typed by its column's kind. Counts, numbers and
+// money become numbers (money exactly as stored, shown with its places through the cell's number
+// format), dates become dates, and text stays text, so an employee or order number "0012" never
+// turns into 12.
+//
+// exportAndOpen() then hands the file to the desktop's spreadsheet program, the way a new
+// workbook used to appear on screen; where no program is registered for .xlsx the user saves it
+// where he chooses. Tests replace the desktop (setDesktop) to see the file without a dialog.
+
+#include "common/columnkind.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QAbstractItemModel;
+class QWidget;
+
+namespace xlsx {
+
+struct Column {
+    QString caption;
+    ColumnKind kind = ColumnKind::Text;
+    int places = 2;  // decimals shown for Number and Money
+};
+
+struct Sheet {
+    QString name;  // the worksheet's tab; empty gives "Sheet1"
+    QList<Column> columns;
+    QList<QVariantList> rows;  // one value per column, as read; NULL leaves the cell empty
+};
+
+// The rows of any list model: captions from its horizontal header, values from its cells (the
+// edit role where the model answers it, else the text shown). kinds[i] is column i's kind; a
+// column without one is text.
+Sheet fromModel(const QAbstractItemModel& model, const QList<ColumnKind>& kinds = {});
+
+// Writes the sheet to path, replacing a file there. Returns false with the reason in *error.
+bool write(const Sheet& sheet, const QString& path, QString* error = nullptr);
+
+// Where written files go to the user. The real one opens them with the desktop's default
+// application and asks for a file name with a save dialog.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // False when no application opened the file.
+    virtual bool open(const QString& path) = 0;
+    // The path to save under, or an empty text when the user cancelled.
+    virtual QString chooseSavePath(QWidget* parent, const QString& suggestedPath) = 0;
+};
+
+// nullptr restores the real desktop. Not owned. Returns the one it replaces (nullptr: the real).
+Desktop* setDesktop(Desktop* desktop);
+
+enum class Outcome { Opened, Saved, Cancelled, Failed };
+
+// Writes the sheet to a new file named after title and opens it; where nothing opens it, the
+// user chooses where to save it. A failure to write is shown in the standard error box.
+Outcome exportAndOpen(const Sheet& sheet, const QString& title, QWidget* parent = nullptr);
+
+}  // namespace xlsx
