@@ -1,11 +1,15 @@
 #include "common/longjob.h"
 
 #include "common/db.h"
+#include "common/errorlog.h"
+#include "common/guard.h"
 #include "common/messages.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
+
 #include <QScopeGuard>
+#include <optional>
 
 namespace longjob {
 
@@ -71,8 +75,8 @@ Outcome run(const QString& text, const std::function<void(const Progress&)>& job
         return !stopped;
     };
 
-    bool failed = false;
-    QString failure;
+    std::optional<db::DbError> failure;
+    QString unexpected;
     try {
         db::Transaction transaction(connection);
         job(progress);
@@ -81,17 +85,20 @@ Outcome run(const QString& text, const std::function<void(const Progress&)>& job
     } catch (const Cancelled&) {
         stopped = true;
     } catch (const db::DbError& e) {
-        failed = true;
-        failure = e.message();
+        failure = e;
     } catch (const std::exception& e) {
-        failed = true;
-        failure = QString::fromLocal8Bit(e.what());
+        unexpected = QString::fromLocal8Bit(e.what());
     }
     dialog.hide();
     // Once the user stopped the job, whatever went wrong afterwards is moot: nothing was kept.
     if (stopped) return Outcome::Cancelled;
-    if (failed) {
-        msg::error(failure, QStringLiteral("错误"), parent);
+    if (failure) {
+        showError(*failure, parent);
+        return Outcome::Failed;
+    }
+    if (!unexpected.isEmpty()) {
+        errorlog::write(unexpected);
+        msg::error(unexpected, QStringLiteral("错误"), parent);
         return Outcome::Failed;
     }
     return Outcome::Done;
