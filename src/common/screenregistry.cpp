@@ -112,9 +112,17 @@ void showScreen(QWidget* screen, OpenMode mode)
     screen->setParent(owner, mode == OpenMode::Modal ? Qt::Dialog : Qt::Window);
     const QScreen* display = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize available = display ? display->availableSize() * 9 / 10 : QSize();
-    const QSize size = openingSize(screen, available);
-    screen->resize(size);
-    rememberOnClose(screen, size);
+    const bool remembered = rememberedSize(screen->objectName()).isValid();
+    screen->resize(openingSize(screen, available));
+    auto widen = [screen, available, remembered] {
+        // Once shown, grids know their columns: widen until they show them all.
+        for (int round = 0; round < 4 && !remembered; ++round) {
+            const int more = gridShortfall(screen);
+            if (more <= 0 || screen->width() >= available.width()) break;
+            screen->resize(QSize(screen->width() + more, screen->height()).boundedTo(available));
+        }
+        rememberOnClose(screen, screen->size());
+    };
     if (mode == OpenMode::Modal) {
         // Esc leaves a modal screen, as it leaves a dialog.
         if (!qobject_cast<QDialog*>(screen)) {
@@ -127,12 +135,14 @@ void showScreen(QWidget* screen, OpenMode mode)
         QEventLoop loop;
         QObject::connect(screen, &QObject::destroyed, &loop, &QEventLoop::quit);
         screen->show();
+        widen();
         screen->raise();
         screen->activateWindow();
         loop.exec(QEventLoop::DialogExec);
         return;
     }
     screen->show();
+    widen();
     screen->raise();
     screen->activateWindow();
 }

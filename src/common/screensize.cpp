@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStyle>
@@ -63,6 +64,17 @@ QSize layoutSize(QWidget* screen)
     // A size set in the constructor is what the screen was designed at.
     if (screen->testAttribute(Qt::WA_Resized)) want = want.expandedTo(screen->size());
     return want;
+}
+
+int gridShortfall(QWidget* screen)
+{
+    if (QLayout* layout = screen->layout()) layout->activate();
+    int shortfall = 0;
+    for (const QTableView* view : screen->findChildren<QTableView*>()) {
+        if (!view->isVisible()) continue;
+        shortfall = qMax(shortfall, view->horizontalHeader()->length() - view->viewport()->width());
+    }
+    return shortfall;
 }
 
 QSize openingSize(QWidget* screen, const QSize& available)

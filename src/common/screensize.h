@@ -15,6 +15,9 @@ QSize layoutSize(QWidget* screen);
 // layoutSize, or the remembered size, bounded by available.
 QSize openingSize(QWidget* screen, const QSize& available);
 
+// How much wider a shown screen must be for its grids to show every column (0: none).
+int gridShortfall(QWidget* screen);
+
 // Sizes remembered per screen on this workstation (the user's settings).
 QSize rememberedSize(const QString& formName);
 void rememberSize(const QString& formName, const QSize& size);

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "common/db.h"
+#include "common/menucatalog.h"
 #include "common/screenregistry.h"
 #include "cutting/workid.h"
 #include "server/seed.h"
@@ -12,10 +13,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -72,6 +79,8 @@ private slots:
     void exitQuestion();
     void exitReleasesAnUnfinishedLot();
     void openFormAfterLogin();
+    void childScreensOpenShowingTheirGrids();
+    void resizedScreenReopensAtItsSize();
     void sysInfoRefusesBadClosingDay_data();
     void sysInfoRefusesBadClosingDay();
     void sysInfoSavesAndSaysSo();
@@ -91,6 +100,9 @@ public:
 
 void TestMainWindow::initTestCase()
 {
+    // Remembered screen sizes go to a settings file of the test run, not the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("ventrel"), QStringLiteral("screens")).clear();
     app::registerAllScreens();
     for (const char* form : {"Tyansezufrm", "Tchimafrm", "Tbumenfrm"})
         if (!screens::isRegistered(QString::fromLatin1(form)))
@@ -331,6 +343,62 @@ void TestMainWindow::openFormAfterLogin()
     QVERIFY(!FormExists(QStringLiteral("aboutsoftfrm")));
 }
 
+// Each child screen opens wide enough for every column of its grids, when the main window has
+// the room.
+void TestMainWindow::childScreensOpenShowingTheirGrids()
+{
+    loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    main_->resize(1900, 1100);
+    main_->show();
+    settle();
+    UnexpectedMessages boxes;
+    for (const MenuEntry& e : menuEntries()) {
+        if (e.action != MenuAction::Screen || e.mode != OpenMode::Child ||
+            !screens::isRegistered(e.formClass))
+            continue;
+        QWidget* screen = screens::open(e.formClass, OpenMode::Child);
+        if (!screen) continue;
+        settle();
+        for (QTableView* view : screen->findChildren<QTableView*>()) {
+            if (!view->isVisible()) continue;
+            const int columns = view->horizontalHeader()->length();
+            // Where the main window is too narrow, the screen takes all of its width.
+            const bool fullWidth =
+                screen->parentWidget()->width() >= main_->mdiArea()->viewport()->width();
+            QVERIFY2(columns <= view->viewport()->width() + 2 || fullWidth,
+                     qPrintable(QStringLiteral("%1: columns %2 px in a %3 px grid")
+                                    .arg(e.caption)
+                                    .arg(columns)
+                                    .arg(view->viewport()->width())));
+        }
+        screen->close();
+        settle();
+    }
+}
+
+void TestMainWindow::resizedScreenReopensAtItsSize()
+{
+    loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    main_->resize(1600, 1000);
+    main_->show();
+    settle();
+    QWidget* screen = screens::open(QStringLiteral("TsysInfo"), OpenMode::Child);
+    QVERIFY(screen);
+    settle();
+    const QSize wanted = screen->size() + QSize(57, 33);
+    screen->parentWidget()->resize(screen->parentWidget()->size() + QSize(57, 33));
+    settle();
+    QCOMPARE(screen->size(), wanted);
+    screen->close();
+    settle();
+    screen = screens::open(QStringLiteral("TsysInfo"), OpenMode::Child);
+    QVERIFY(screen);
+    settle();
+    QCOMPARE(screen->size(), wanted);
+    screen->close();
+    settle();
+}
+
 void TestMainWindow::sysInfoRefusesBadClosingDay_data()
 {
     QTest::addColumn<QString>("day");
@@ -397,5 +465,20 @@ void TestMainWindow::sysInfoKeepsAnotherWorkstationsChange()
              QStringLiteral("elsewhere"));
 }
 
-QTEST_MAIN(TestMainWindow)
+int main(int argc, char** argv)
+{
+    // A screen of a workstation's size, so screens open as wide as they want to.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens":[{"name":"wide","x":0,"y":0,"width":1920,"height":1080,)"
+                   R"("logicalDpiX":96,"logicalDpiY":96}]})");
+    file.close();
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication application(argc, argv);
+    TestMainWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_mainwindow.moc"
