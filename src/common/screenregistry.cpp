@@ -1,6 +1,7 @@
 #include "common/screenregistry.h"
 
 #include "common/guard.h"
+#include "common/listactions.h"
 #include "common/screensize.h"
 
 #include <QApplication>
@@ -102,6 +103,7 @@ QWidget* open(const QString& formClass, OpenMode mode)
 void showScreen(QWidget* screen, OpenMode mode)
 {
     screen->setAttribute(Qt::WA_DeleteOnClose);
+    listactions::installAll(screen);
     if (mode == OpenMode::Child && currentHost) {
         currentHost->showChild(screen);
         return;
