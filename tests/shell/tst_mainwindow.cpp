@@ -282,7 +282,7 @@ void TestMainWindow::exitQuestion()
     FakeMessages boxes;
     boxes.answers = {false, true};
     QVERIFY(!main_->close());
-    QCOMPARE(boxes.last(), QStringLiteral("确实要退出Osmira系统吗"));
+    QCOMPARE(boxes.last(), QStringLiteral("确实要退出Ventrel系统吗"));
     QVERIFY(!boxes.shown.last().defaultYes);
     QVERIFY(main_->isVisible());
     QVERIFY(FormExists(QStringLiteral("sysInfo")));
