@@ -354,7 +354,8 @@ void TestLayRecords::colourLineWithFactorAndCopiedCounts()
     QCOMPARE(screen_->focusWidget(), screen_->colorBox());
     QCOMPARE(screen_->grid()->item(0, 2)->text(), QStringLiteral("60"));
     QCOMPARE(screen_->grid()->item(1, 0)->text(), QStringLiteral("合计："));
-    QCOMPARE(screen_->grid()->item(1, 9)->text(), QStringLiteral("120.00"));
+    QCOMPARE(screen_->grid()->item(1, 2)->text(), QStringLiteral("60"));
+    QCOMPARE(screen_->grid()->item(1, 9)->text(), QStringLiteral("120"));
 }
 
 void TestLayRecords::badFactorStoresNothing()
