@@ -11,6 +11,7 @@
 
 #include "common/db.h"
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -26,6 +27,8 @@ public:
     QLineEdit* textField(const QString& column) const;
     QComboBox* comboField(const QString& column) const;
     QTableWidget* list() const { return list_; }
+    // The list's footer row: the number of employees listed.
+    QString footerText() const;
     // The sub-lists: "xueli", "job", "diaodong".
     QTableWidget* subList(const QString& table) const;
     QPushButton* button(const QString& caption) const;
@@ -75,6 +78,7 @@ private:
     void store();
 
     QTableWidget* list_;
+    QLabel* footer_;
     QTabWidget* pages_;
     QWidget* panel_;
     QList<Binding> bindings_;

@@ -34,6 +34,7 @@ private slots:
     void changeMovesTheListsWithTheNumber();
     void deleteLeavesTheDetails();
     void printListsTheEmployees();
+    void listFooterCountsTheEmployees();
 
 private:
     int count(const QString& sql) { return Query(sql).scalar().toInt(); }
@@ -325,6 +326,19 @@ void TestEmployeeRegister::printListsTheEmployees()
     for (const char* expected : {"员工资料表", "员工ID", "入厂时间", "是否离职", "0001", "王芳",
                                  "车缝部", "2025-03-01", "False"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TestEmployeeRegister::listFooterCountsTheEmployees()
+{
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: 1 人"));
+    fillNew(QStringLiteral("0002"), QStringLiteral("C-2"));
+    QVERIFY(screen_->btnsaveClick());
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: 2 人"));
+    FakeMessages boxes;
+    boxes.answers = {true};
+    screen_->btndeleteClick();
+    QCOMPARE(screen_->list()->rowCount(), 1);
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: 1 人"));
 }
 
 QTEST_MAIN(TestEmployeeRegister)
