@@ -818,11 +818,20 @@ void Tworkerfrm::removeSubRow(const QString& table)
 
 void Tworkerfrm::btnqueryClick()
 {
-    Tcheckyuangongfrm query(this);
-    if (query.exec() != QDialog::Accepted) return;
-    const EmployeeFilter filter = query.filter();
-    listSource_ = [filter] { return employeeQuery(filter); };
-    reloadList();
+    queryDialog()->exec();
+}
+
+Tcheckyuangongfrm* Tworkerfrm::queryDialog()
+{
+    auto* query = new Tcheckyuangongfrm(this);
+    query->setAttribute(Qt::WA_DeleteOnClose);
+    // Every 确定 replaces the list, also by an empty one: the list never shows employees that
+    // the conditions on screen do not match.
+    connect(query, &Tcheckyuangongfrm::queried, this, [this](const EmployeeFilter& filter) {
+        listSource_ = [filter] { return employeeQuery(filter); };
+        reloadList();
+    });
+    return query;
 }
 
 report::Document Tworkerfrm::listDocument() const

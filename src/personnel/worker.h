@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "common/db.h"
+class Tcheckyuangongfrm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,7 +41,9 @@ public:
     bool btnsaveClick();    // 保  存
     void btncancelClick();  // 取  消
     void btndeleteClick();  // 删  除
-    void btnqueryClick();   // 查  询
+    void btnqueryClick();   // 查  询: the query dialog, modal
+    // The query dialog, wired to this list and deleted when it closes; not yet shown.
+    Tcheckyuangongfrm* queryDialog();
     void addSubRow(const QString& table);
     void removeSubRow(const QString& table);
     void showEmployee(int row);

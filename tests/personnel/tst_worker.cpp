@@ -1,5 +1,6 @@
 #include "common/connectionstring.h"
 #include "common/db.h"
+#include "personnel/checkyuangong.h"
 #include "personnel/worker.h"
 #include "support/fakemessages.h"
 #include "support/testdb.h"
@@ -7,6 +8,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -35,6 +38,8 @@ private slots:
     void deleteLeavesTheDetails();
     void printListsTheEmployees();
     void listFooterCountsTheEmployees();
+    void queryShowsWhatMatches_data();
+    void queryShowsWhatMatches();
 
 private:
     int count(const QString& sql) { return Query(sql).scalar().toInt(); }
@@ -339,6 +344,46 @@ void TestEmployeeRegister::listFooterCountsTheEmployees()
     screen_->btndeleteClick();
     QCOMPARE(screen_->list()->rowCount(), 1);
     QCOMPARE(screen_->footerText(), QStringLiteral("合计: 1 人"));
+}
+
+void TestEmployeeRegister::queryShowsWhatMatches_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("one matches") << "0002" << QStringList{QStringLiteral("0002")};
+    QTest::newRow("none matches") << "9999" << QStringList();
+}
+
+void TestEmployeeRegister::queryShowsWhatMatches()
+{
+    QFETCH(QString, number);
+    QFETCH(QStringList, listed);
+    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptname, worktime) "
+                         "VALUES('0002', '李娟', '后整部', '2025-04-01')"))
+        .exec();
+    screen_->loadList();
+    QCOMPARE(screen_->list()->rowCount(), 2);
+    FakeMessages boxes;
+    QPointer<Tcheckyuangongfrm> query = screen_->queryDialog();
+    query->show();
+    query->numberBox()->setText(number);
+    query->btnokClick();
+    QStringList shown;
+    for (int r = 0; r < screen_->list()->rowCount(); ++r)
+        shown << screen_->list()->item(r, 0)->text();
+    QCOMPARE(shown, listed);
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: %1 人").arg(listed.size()));
+    if (!listed.isEmpty()) {
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!query || !query->isVisible());
+        return;
+    }
+    // Nothing matched: the register shows the empty result and the dialog says so, staying open.
+    QCOMPARE(boxes.texts(), QStringList{Tcheckyuangongfrm::noMatchMessage()});
+    QVERIFY(query && query->isVisible());
+    query->button(QStringLiteral("退出"))->click();
+    QCOMPARE(screen_->list()->rowCount(), 0);
+    QVERIFY(screen_->textField(QStringLiteral("personnel.personnelid"))->text().isEmpty());
 }
 
 QTEST_MAIN(TestEmployeeRegister)
