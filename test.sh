@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a private PostgreSQL on 127.0.0.1 and runs every
-# test on SQLite and PostgreSQL, then stops the server.
+# test on SQLite and PostgreSQL, then stops the server. Installing needs root: run as root or
+# as a user who may use sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh

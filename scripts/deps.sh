@@ -1,8 +1,27 @@
-# Shared by run.sh and test.sh: installs the Debian packages that are missing.
-# Usage: install_packages pkg...
+# Shared by run.sh and test.sh: installs the Debian packages that are missing and builds.
+# Usage: install_packages pkg...; build_project [target...]
+#
+# Installing packages needs root: run the scripts as root, or as a user who may use sudo.
+# When nothing is missing, neither is needed.
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Stops with a plain explanation when packages must be installed and there is no way to do it
+# as root, instead of failing later on a missing sudo command.
+require_root_or_sudo() {
+    if [ "$(id -u)" -eq 0 ]; then
+        return 0
+    fi
+    if ! command -v sudo > /dev/null 2>&1; then
+        echo "error: these Debian packages are missing: $*" >&2
+        echo "Installing them needs root, and sudo is not installed. Run this script as root," >&2
+        echo "or install sudo and allow this user to use it, or install the packages as root:" >&2
+        echo "  apt-get install $*" >&2
+        exit 1
+    fi
+    echo "Installing needs root: asking sudo (run this script as root to avoid this)."
 }
 
 install_packages() {
@@ -14,6 +33,7 @@ install_packages() {
         fi
     done
     if [ "${#missing[@]}" -gt 0 ]; then
+        require_root_or_sudo "${missing[@]}"
         echo "Installing: ${missing[*]}"
         as_root apt-get update -qq
         as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -26,9 +46,14 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev libgl-dev libqt6sql6-
 TEST_PACKAGES=(postgresql libzxing-dev unzip)
 CHECK_PACKAGES=(clang-format git)
 
+# Configures build/ once, then builds the given targets (everything when none is given).
 build_project() {
     if [ ! -f build/build.ninja ]; then
         cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    cmake --build build
+    if [ "$#" -gt 0 ]; then
+        cmake --build build --target "$@"
+    else
+        cmake --build build
+    fi
 }

@@ -3,6 +3,28 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A count is shown whole, however the engine hands it over (120, 120.0, "120.0000").
+QString wholeNumberText(const QVariant& v)
+{
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return v.toString();
+        default:
+            break;
+    }
+    bool ok = false;
+    const double d = v.toString().trimmed().toDouble(&ok);
+    return ok ? QString::number(static_cast<qint64>(std::llround(d))) : v.toString();
+}
+
+}  // namespace
 
 RecordSet::RecordSet(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -278,6 +300,7 @@ QVariant RecordSet::data(const QModelIndex& index, int role) const
         case Column::Check:
             return {};
         case Column::Integer:
+            return wholeNumberText(v);
         case Column::Text:
             break;
     }

@@ -36,6 +36,14 @@ Tchangelabujilufrm::Tchangelabujilufrm(const QStringList& headings, const QList<
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &Tchangelabujilufrm::btnokClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // Leaving the last field takes the values, as 确定 does; 关闭 still closes without change.
+    if (!fields_.isEmpty())
+        onLeave(
+            fields_.last(),
+            [this] {
+                if (isVisible() && result() != QDialog::Accepted) btnokClick();
+            },
+            close);
 }
 
 void Tchangelabujilufrm::btnokClick()

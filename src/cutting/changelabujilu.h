@@ -1,6 +1,6 @@
 #pragma once
 // 修改拉布记录: changes the pieces per size of one lay record. Enter moves to the next field;
-// Enter in the last field is 确定.
+// Enter in the last field, or leaving it, is 确定.
 
 #include <QDialog>
 #include <QList>

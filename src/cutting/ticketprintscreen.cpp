@@ -323,10 +323,9 @@ void TicketPrintScreen::orderEnter()
             from_->setFocus();
             return;
         case Kind::Lot:
-            if (!modeChosen()) {
-                msg::warning(QStringLiteral("请先选择打印方式"), kError, this);
-                return;
-            }
+            // Ask for the mode first, then check the order all the same: the lot is accepted
+            // only once both are right, and a wrong order number is said at once.
+            if (!modeChosen()) msg::warning(QStringLiteral("请先选择打印方式"), kError, this);
             break;
         case Kind::Continuous:
             break;

@@ -587,7 +587,7 @@ void Tchafrm::refreshGrid()
         item->setFlags(Qt::ItemIsEnabled);
         grid_->setItem(footer, k + 1, item);
     }
-    auto* amount = cell(QString::number(double(sums[kMaxSizes]), 'f', 2), true);
+    auto* amount = cell(QString::number(sums[kMaxSizes]), true);  // pieces: a whole number
     amount->setFlags(Qt::ItemIsEnabled);
     grid_->setItem(footer, kAmountColumn, amount);
     if (!built_)

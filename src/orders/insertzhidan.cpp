@@ -12,6 +12,7 @@
 #include "orders/checkzhidan.h"
 #include "orders/customer.h"
 #include "orders/zhdanmingxi.h"
+#include "server/cuttingprocs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -166,6 +167,14 @@ Tinsertzhidanfrm::Tinsertzhidanfrm(QWidget* parent) : QWidget(parent)
         },
         QStringLiteral("删除成功"), QStringLiteral("删除失败"));
 
+    connect(edit_, &EditController::modeChanged, this, [this](EditController::Mode mode) {
+        if (mode == EditController::Mode::Entry)
+            numberBeforeEdit_ = edit_->isEditingNewRow()
+                                    ? QString()
+                                    : records_->text(edit_->currentRow(), QStringLiteral("makeid"));
+    });
+    connect(edit_, &EditController::saved, this, &Tinsertzhidanfrm::warnIfTooLongForCutting);
+
     connect(buttons_[5], &QPushButton::clicked, this, [this] {
         Tcheckzhidanfrm search(this);
         search.exec();
@@ -191,6 +200,20 @@ Tinsertzhidanfrm::Tinsertzhidanfrm(QWidget* parent) : QWidget(parent)
 QPushButton* Tinsertzhidanfrm::button(const QString& caption) const
 {
     return findButton(buttons_, caption);
+}
+
+void Tinsertzhidanfrm::warnIfTooLongForCutting(int row)
+{
+    const QString makeid = records_->text(row, QStringLiteral("makeid")).trimmed();
+    if (makeid.size() <= procs::kMaxOrderNumberForCutting || makeid == numberBeforeEdit_.trimmed())
+        return;
+    // Bundles and coupons carry at most 7 characters of the order number, so the cutting room
+    // refuses a longer one. The order itself is kept: it may never need cutting here.
+    msg::warning(QStringLiteral("订单已保存，但制单号“%1”超过 %2 个字符：此订单不能录入拉布记录，"
+                                "也不能生成工票。要裁床的订单，请用不超过 %2 个字符的制单号。")
+                     .arg(makeid)
+                     .arg(procs::kMaxOrderNumberForCutting),
+                 QStringLiteral("提示"), this);
 }
 
 void Tinsertzhidanfrm::refreshLookups()

@@ -54,6 +54,9 @@ public:
 
 private:
     QString customerName(const QVariant& custid) const;
+    // After a save: an order number the cutting room cannot take is pointed out (the order
+    // stays saved). Said once, when the number is new or changed.
+    void warnIfTooLongForCutting(int row);
 
     RecordSet* records_;
     QTableView* grid_;
@@ -68,4 +71,5 @@ private:
     QDateEdit* orderDate_;
     QDateEdit* saleDate_;
     QHash<QString, QString> customerNames_;
+    QString numberBeforeEdit_;  // of the order being edited; empty for a new one
 };

@@ -284,8 +284,11 @@ void Tworkidfrm::relist(int keepId)
         if (r.id == keepId) select = i;
     }
     filling_ = false;
-    footer_->setText(
-        QStringLiteral("合计:    单价 %1    总额 %2").arg(prices.toString(4), totals.toString(3)));
+    // Each sum as its column shows it: 单价 with four places and the currency sign, 总额 with
+    // three.
+    footer_->setText(QStringLiteral("合计:    单价 %1%2    总额 %3")
+                         .arg(QChar(0x00A5))
+                         .arg(prices.toString(4), totals.toString(3)));
     if (select < 0 && current >= 0 && current < work_->rowCount()) select = current;
     if (select >= 0) work_->setCurrentCell(select, 0);
 }
@@ -677,7 +680,9 @@ report::ListReport Tworkidfrm::listReport() const
                        number(w.price, 4), makeid(),
                        date_->date().toString(QStringLiteral("yyyy-MM-dd"))});
     }
-    r.summary = QStringLiteral("合计：    数量：%1    金额：%2").arg(pieces).arg(amount.toString());
+    // 金额 as the list shows 总额: three places.
+    r.summary =
+        QStringLiteral("合计：    数量：%1    金额：%2").arg(pieces).arg(amount.toString(3));
     return r;
 }
 

@@ -157,6 +157,7 @@ void Tcheckyuangongfrm::btnokClick()
 {
     bool found = false;
     if (!guarded([&] { found = employeeQuery(filter()).next(); }, this)) return;
+    emit queried(filter());
     if (!found) {
         msg::info(noMatchMessage(), QStringLiteral("提示信息"), this);
         return;

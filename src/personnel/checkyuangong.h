@@ -1,11 +1,14 @@
 #pragma once
 // 员工查询: the query dialog of the employee register. The user picks an employee number, a
 // name, a department, a worker type, a period of joining dates and whether the employees are in
-// service; 确定 accepts the dialog only when some employee matches, so the caller can then
-// replace its list with employeeQuery(filter()).
+// service. Every 确定 reports the conditions (queried), so the caller replaces its list with
+// employeeQuery(filter), empty or not; the dialog closes only when some employee matches.
 //
 //   Tcheckyuangongfrm dlg(this);
-//   if (dlg.exec() == QDialog::Accepted) reload(employeeQuery(dlg.filter()));
+//   connect(&dlg, &Tcheckyuangongfrm::queried, this, [this](const EmployeeFilter& f) {
+//       reload(employeeQuery(f));
+//   });
+//   dlg.exec();
 
 #include "common/db.h"
 
@@ -36,7 +39,8 @@ public:
 
     EmployeeFilter filter() const;
 
-    // 确定: runs employeeQuery; when nothing matches says so and stays open, else accepts.
+    // 确定: runs employeeQuery and reports the conditions; when nothing matches says so and
+    // stays open, else accepts.
     void btnokClick();
 
     QLineEdit* numberBox() const { return number_; }
@@ -49,6 +53,10 @@ public:
     QPushButton* button(const QString& caption) const;
 
     static QString noMatchMessage();
+
+signals:
+    // 确定 ran the query with these conditions (before saying that nothing matched, if so).
+    void queried(const EmployeeFilter& filter);
 
 private:
     void FormShow();

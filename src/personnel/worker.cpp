@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -266,8 +267,16 @@ void Tworkerfrm::build()
     auto* right = new QVBoxLayout;
     right->addWidget(panel_);
     right->addWidget(pages_, 1);
+    // The list's footer row: how many employees it shows.
+    footer_ = new QLabel(this);
+    footer_->setMaximumWidth(list_->maximumWidth());
+    footer_->setFrameShape(QFrame::StyledPanel);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->setSpacing(0);
+    listColumn->addWidget(list_, 1);
+    listColumn->addWidget(footer_);
     auto* body = new QHBoxLayout;
-    body->addWidget(list_);
+    body->addLayout(listColumn);
     body->addLayout(right, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -333,6 +342,11 @@ QTableWidget* Tworkerfrm::subList(const QString& table) const
 QPushButton* Tworkerfrm::button(const QString& caption) const
 {
     return findButton(buttons_, caption);
+}
+
+QString Tworkerfrm::footerText() const
+{
+    return footer_->text();
 }
 
 int Tworkerfrm::currentRow() const
@@ -427,6 +441,7 @@ void Tworkerfrm::showRows(db::Query& executed)
     }
     if (!rows_.isEmpty()) list_->setCurrentCell(0, 0);
     list_->blockSignals(false);
+    footer_->setText(QStringLiteral("合计: %1 人").arg(rows_.size()));
     showEmployee(rows_.isEmpty() ? -1 : 0);
 }
 
@@ -803,11 +818,20 @@ void Tworkerfrm::removeSubRow(const QString& table)
 
 void Tworkerfrm::btnqueryClick()
 {
-    Tcheckyuangongfrm query(this);
-    if (query.exec() != QDialog::Accepted) return;
-    const EmployeeFilter filter = query.filter();
-    listSource_ = [filter] { return employeeQuery(filter); };
-    reloadList();
+    queryDialog()->exec();
+}
+
+Tcheckyuangongfrm* Tworkerfrm::queryDialog()
+{
+    auto* query = new Tcheckyuangongfrm(this);
+    query->setAttribute(Qt::WA_DeleteOnClose);
+    // Every 确定 replaces the list, also by an empty one: the list never shows employees that
+    // the conditions on screen do not match.
+    connect(query, &Tcheckyuangongfrm::queried, this, [this](const EmployeeFilter& filter) {
+        listSource_ = [filter] { return employeeQuery(filter); };
+        reloadList();
+    });
+    return query;
 }
 
 report::Document Tworkerfrm::listDocument() const

@@ -10,7 +10,9 @@
 #include <functional>
 
 #include "common/db.h"
+class Tcheckyuangongfrm;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -26,6 +28,8 @@ public:
     QLineEdit* textField(const QString& column) const;
     QComboBox* comboField(const QString& column) const;
     QTableWidget* list() const { return list_; }
+    // The list's footer row: the number of employees listed.
+    QString footerText() const;
     // The sub-lists: "xueli", "job", "diaodong".
     QTableWidget* subList(const QString& table) const;
     QPushButton* button(const QString& caption) const;
@@ -37,7 +41,9 @@ public:
     bool btnsaveClick();    // 保  存
     void btncancelClick();  // 取  消
     void btndeleteClick();  // 删  除
-    void btnqueryClick();   // 查  询
+    void btnqueryClick();   // 查  询: the query dialog, modal
+    // The query dialog, wired to this list and deleted when it closes; not yet shown.
+    Tcheckyuangongfrm* queryDialog();
     void addSubRow(const QString& table);
     void removeSubRow(const QString& table);
     void showEmployee(int row);
@@ -75,6 +81,7 @@ private:
     void store();
 
     QTableWidget* list_;
+    QLabel* footer_;
     QTabWidget* pages_;
     QWidget* panel_;
     QList<Binding> bindings_;

@@ -6,6 +6,7 @@
 #include "common/recordset.h"
 #include "common/screenkit.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -42,12 +43,15 @@ Tzhushufrm::Tzhushufrm(QWidget* parent) : QWidget(parent)
         date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         allowBlankDate(date);  // a stay may be registered before its dates are known
     }
+    living_ = new QCheckBox(this);
+    living_->setToolTip(QStringLiteral("勾选：该员工现在住在宿舍"));
     auto* panel = new QGridLayout;
     addField(panel, 0, QStringLiteral("员工编号"), number_, 3);
     addField(panel, 1, QStringLiteral("员工姓名"), name_, 3);
     addField(panel, 2, QStringLiteral("所属部门"), dept_, 3);
     addField(panel, 3, QStringLiteral("入住登记"), in_, 3);
     addField(panel, 4, QStringLiteral("搬出登记"), out_, 3);
+    addField(panel, 5, QStringLiteral("入住情况"), living_, 3);
 
     records_ = new RecordSet(this);
     records_->setTable(QStringLiteral("zhusu"), {QStringLiteral("id")}, QStringLiteral("id"));
@@ -71,6 +75,7 @@ Tzhushufrm::Tzhushufrm(QWidget* parent) : QWidget(parent)
     edit_->bind(QStringLiteral("personnelid"), number_);
     edit_->bind(QStringLiteral("begtime"), in_);
     edit_->bind(QStringLiteral("endtime"), out_);
+    edit_->bind(QStringLiteral("biao"), living_);
     edit_->setButtons(buttons_[0], buttons_[1], buttons_[2], buttons_[3], buttons_[5]);
     edit_->setCheck([this](int row, bool) {
         const bool noNumber = records_->text(row, QStringLiteral("personnelid")).isEmpty();
@@ -85,8 +90,8 @@ Tzhushufrm::Tzhushufrm(QWidget* parent) : QWidget(parent)
     connect(number_, &QLineEdit::textChanged, this, &Tzhushufrm::showPerson);
 
     // Enter moves on only once the employee number is filled.
-    for (QWidget* w :
-         {static_cast<QWidget*>(number_), static_cast<QWidget*>(in_), static_cast<QWidget*>(out_)})
+    for (QWidget* w : {static_cast<QWidget*>(number_), static_cast<QWidget*>(in_),
+                       static_cast<QWidget*>(out_), static_cast<QWidget*>(living_)})
         w->installEventFilter(this);
     FormShow();
 }

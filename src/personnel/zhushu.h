@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class EditController;
+class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +25,7 @@ public:
     QLineEdit* deptBox() const { return dept_; }
     QDateEdit* inBox() const { return in_; }
     QDateEdit* outBox() const { return out_; }
+    QCheckBox* livingBox() const { return living_; }  // 入住情况
 
     void FormShow();
 
@@ -46,6 +48,7 @@ private:
     QLineEdit* dept_;
     QDateEdit* in_;
     QDateEdit* out_;
+    QCheckBox* living_;
     QHash<QString, Person> people_;  // personnelid -> name and department
     QList<QPushButton*> buttons_;
 };

@@ -158,5 +158,5 @@ void Tloginfrm::btnokClick()
 
 void Tloginfrm::btncancelClick()
 {
-    if (msg::ask(QStringLiteral("确实要退出Osmira系统吗"), QStringLiteral("询问"), this)) reject();
+    if (msg::ask(QStringLiteral("确实要退出Ventrel系统吗"), QStringLiteral("询问"), this)) reject();
 }

@@ -288,7 +288,7 @@ bool Tmainfrm::raiseChild(QWidget* screen)
 
 void Tmainfrm::closeEvent(QCloseEvent* event)
 {
-    if (!msg::ask(QStringLiteral("确实要退出Osmira系统吗"), QStringLiteral("询问"), this)) {
+    if (!msg::ask(QStringLiteral("确实要退出Ventrel系统吗"), QStringLiteral("询问"), this)) {
         event->ignore();
         return;
     }

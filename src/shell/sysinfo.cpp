@@ -31,6 +31,14 @@ const FieldSpec kFields[] = {
 
 const QString kBadDay = QStringLiteral("输入的结帐日有误");
 
+// 财务间期 follows from the closing day; empty while the day is not one of 1 to 30.
+QString periodText(const QString& closingDay)
+{
+    bool ok = false;
+    const int day = closingDay.trimmed().toInt(&ok);
+    return ok && day >= 1 && day <= 30 ? QStringLiteral("每月%1日").arg(day) : QString();
+}
+
 }  // namespace
 
 TsysInfo::TsysInfo(QWidget* parent) : QWidget(parent)
@@ -51,6 +59,7 @@ TsysInfo::TsysInfo(QWidget* parent) : QWidget(parent)
     day->setMaximumWidth(80);
     day->setToolTip(QStringLiteral("每月结帐的日子，1 到 30；月份没有这一天时按该月最后一天结帐"));
     day->installEventFilter(this);
+    connect(day, &QLineEdit::textChanged, this, &TsysInfo::showPeriod);
     fields_[QStringLiteral("company")]->setMinimumWidth(320);
 
     ok_ = new QPushButton(QStringLiteral("确定"), this);
@@ -84,8 +93,15 @@ void TsysInfo::FormShow()
                 loaded_.insert(it.key(), value.toString());
                 it.value()->setText(value.toString());
             }
+            showPeriod();  // what the stored closing day means, even where none was stored
         },
         this);
+}
+
+void TsysInfo::showPeriod()
+{
+    fields_[QStringLiteral("caiwuqi")]->setText(
+        periodText(fields_[QStringLiteral("setdate")]->text()));
 }
 
 QHash<QString, QString> TsysInfo::current() const
@@ -124,10 +140,13 @@ bool TsysInfo::eventFilter(QObject* watched, QEvent* event)
 
 void TsysInfo::btnokClick()
 {
-    const QHash<QString, QString> values = current();
+    QHash<QString, QString> values = current();
     QHash<QString, QString> trimmedLoaded;
     for (auto it = loaded_.cbegin(); it != loaded_.cend(); ++it)
         trimmedLoaded.insert(it.key(), it.value().trimmed());
+    // 财务间期 is not typed but derived from 结帐日: it alone does not make a change.
+    const QString period = values.take(QStringLiteral("caiwuqi"));
+    trimmedLoaded.remove(QStringLiteral("caiwuqi"));
     if (hasRow_ && values == trimmedLoaded) return;  // nothing changed
     if (!closingDayValid()) {
         // A day outside 1 to 30 would break every screen that presets its accounting period.
@@ -156,11 +175,12 @@ void TsysInfo::btnokClick()
                     sets << QStringLiteral("%1=:n_%1").arg(name);
                     same << QStringLiteral("%1 IS NOT DISTINCT FROM :o_%1").arg(name);
                 }
+                sets << QStringLiteral("caiwuqi=:period");
                 sql = QStringLiteral("UPDATE sysInfo SET %1 WHERE %2")
                           .arg(sets.join(QLatin1Char(',')), same.join(QStringLiteral(" AND ")));
             } else {
                 sql = QStringLiteral(
-                          "INSERT INTO sysInfo(%1) SELECT :n_%2 "
+                          "INSERT INTO sysInfo(%1,caiwuqi) SELECT :n_%2,:period "
                           "WHERE NOT EXISTS (SELECT 1 FROM sysInfo)")
                           .arg(names.join(QLatin1Char(',')), names.join(QStringLiteral(",:n_")));
             }
@@ -169,6 +189,7 @@ void TsysInfo::btnokClick()
                 q.bind(QStringLiteral(":n_") + name, newValue(name));
                 if (hasRow_) q.bind(QStringLiteral(":o_") + name, loadedValues_.value(name));
             }
+            q.bind(QStringLiteral(":period"), period);
             q.exec();
             if (q.rowsAffected() == 0)
                 throw db::DbError(QStringLiteral(

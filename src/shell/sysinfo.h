@@ -19,6 +19,8 @@ public:
     void btnokClick();
     // Leaving the 结帐日 box: warns about a day outside 1 to 30.
     void setdateExit();
+    // 财务间期 as the 结帐日 box now says it; stored with the row on 确定.
+    void showPeriod();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

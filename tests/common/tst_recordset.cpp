@@ -19,6 +19,8 @@ private slots:
     void otherFieldChangedElsewhereIsKept();
     void rowDeletedElsewhereIsAConflict();
     void revertRestoresWhatWasRead();
+    void numbersShownInTheirColumnsFormat_data();
+    void numbersShownInTheirColumnsFormat();
 
 private:
     int count(const QString& where = QStringLiteral("1=1"));
@@ -170,6 +172,49 @@ void TestRecordSet::revertRestoresWhatWasRead()
     records_->removeRow(0);
     records_->revertAll();
     QCOMPARE(records_->text(0, QStringLiteral("customer")), QStringLiteral("甲"));
+}
+
+void TestRecordSet::numbersShownInTheirColumnsFormat_data()
+{
+    QTest::addColumn<QString>("expression");  // what the statement selects
+    QTest::addColumn<QVariant>("bound");      // bound to :v, when the expression uses it
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    const int count = RecordSet::Column::Integer;
+    const int money = RecordSet::Column::Money;
+    QTest::newRow("count, integer") << "120" << QVariant() << count << 2 << "120";
+    QTest::newRow("count, decimal literal") << "120.0" << QVariant() << count << 2 << "120";
+    QTest::newRow("count, numeric")
+        << "CAST(120 AS NUMERIC(19,4))" << QVariant() << count << 2 << "120";
+    QTest::newRow("count, text") << "CAST(:v AS VARCHAR(20))"
+                                 << QVariant(QStringLiteral("120.0000")) << count << 2 << "120";
+    QTest::newRow("count, numeric sum")
+        << "CAST(44.5 AS NUMERIC(19,4)) + CAST(0.5 AS NUMERIC(19,4))" << QVariant() << count << 2
+        << "45";
+    QTest::newRow("count, null") << "NULL" << QVariant() << count << 2 << "";
+    QTest::newRow("money, 2 places")
+        << "CAST(12.3456 AS NUMERIC(19,4))" << QVariant() << money << 2 << "12.35";
+    QTest::newRow("money, 3 places")
+        << "CAST(1008.5 AS NUMERIC(19,4))" << QVariant() << money << 3 << "1008.500";
+}
+
+void TestRecordSet::numbersShownInTheirColumnsFormat()
+{
+    QFETCH(QString, expression);
+    QFETCH(QVariant, bound);
+    QFETCH(int, kind);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    Query q(QStringLiteral("SELECT %1 AS n").arg(expression));
+    if (bound.isValid()) q.bind(QStringLiteral(":v"), bound);
+    q.exec();
+    RecordSet r;
+    r.setColumns({{QStringLiteral("n"), QStringLiteral("数"),
+                   static_cast<RecordSet::Column::Kind>(kind), decimals}});
+    r.load(q);
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.data(r.index(0, 0)).toString(), shown);
 }
 
 QTEST_MAIN(TestRecordSet)

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -40,6 +41,8 @@ private slots:
     void badFactorStoresNothing();
     void moreThanTheLotWarns();
     void editAndDeleteALine();
+    void leavingTheLastEditFieldApplies_data();
+    void leavingTheLastEditFieldApplies();
     void generateNeedsTheRightTotal();
     void generateWritesTheLot();
     void generateWithoutProcessesKeepsTheLines();
@@ -354,7 +357,8 @@ void TestLayRecords::colourLineWithFactorAndCopiedCounts()
     QCOMPARE(screen_->focusWidget(), screen_->colorBox());
     QCOMPARE(screen_->grid()->item(0, 2)->text(), QStringLiteral("60"));
     QCOMPARE(screen_->grid()->item(1, 0)->text(), QStringLiteral("合计："));
-    QCOMPARE(screen_->grid()->item(1, 9)->text(), QStringLiteral("120.00"));
+    QCOMPARE(screen_->grid()->item(1, 2)->text(), QStringLiteral("60"));
+    QCOMPARE(screen_->grid()->item(1, 9)->text(), QStringLiteral("120"));
 }
 
 void TestLayRecords::badFactorStoresNothing()
@@ -409,6 +413,41 @@ void TestLayRecords::editAndDeleteALine()
     QCOMPARE(screen_->lines(), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM work WHERE color='白'")), 0);
     QCOMPARE(screen_->enteredText(), QStringLiteral("当前录入的总件数是：25件"));
+}
+
+void TestLayRecords::leavingTheLastEditFieldApplies_data()
+{
+    QTest::addColumn<QString>("to");  // where the focus goes from the last field
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("back to the first field") << "first" << true;
+    QTest::newRow("to 确定") << "确定" << true;
+    QTest::newRow("to 关闭") << "关闭" << false;
+}
+
+void TestLayRecords::leavingTheLastEditFieldApplies()
+{
+    QFETCH(QString, to);
+    QFETCH(bool, applied);
+    startLot(QStringLiteral("SH01"), 1, 100, {QStringLiteral("S"), QStringLiteral("M")});
+    typeLine(QStringLiteral("红"), {QStringLiteral("10"), QStringLiteral("10")});
+    QPointer<Tchangelabujilufrm> dialog = screen_->editRow(0);
+    QVERIFY(dialog);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    dialog->field(1)->setFocus(Qt::MouseFocusReason);
+    dialog->field(1)->setText(QStringLiteral("15"));
+    QWidget* next = dialog->field(0);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == to) next = b;
+    next->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(count(QStringLiteral("SELECT s2 FROM work WHERE color='红'")), applied ? 15 : 10);
+    QCOMPARE(count(QStringLiteral("SELECT amount FROM work WHERE color='红'")), applied ? 25 : 20);
+    QCOMPARE(screen_->grid()->item(0, 9)->text(),
+             applied ? QStringLiteral("25") : QStringLiteral("20"));
+    QCOMPARE(screen_->enteredText(), applied ? QStringLiteral("当前录入的总件数是：25件")
+                                             : QStringLiteral("当前录入的总件数是：20件"));
+    if (dialog) QCOMPARE(dialog->isVisible(), !applied);
+    if (dialog) dialog->close();
 }
 
 void TestLayRecords::generateNeedsTheRightTotal()

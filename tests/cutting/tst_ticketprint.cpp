@@ -104,6 +104,8 @@ private slots:
     void everyCouponOnceOnThePages();
     void flagRefusesASecondRun();
     void lotScreenMessages();
+    void lotScreenChecksTheOrderWithoutMode_data();
+    void lotScreenChecksTheOrderWithoutMode();
     void segmentNamesOnTheTickets();
     void bundleLabelReplacesTheNumber();
     void laserSheetPairsOneProcess();
@@ -409,6 +411,35 @@ void TestTicketPrint::lotScreenMessages()
     screen.toBox()->setText(QStringLiteral("2"));
     screen.toEnter();
     QCOMPARE(screen.previewGrid()->rowCount(), 12);
+}
+
+void TestTicketPrint::lotScreenChecksTheOrderWithoutMode_data()
+{
+    QTest::addColumn<bool>("modeChosen");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("said");
+    const QString askMode = QStringLiteral("请先选择打印方式");
+    const QString noOrder = QStringLiteral("此单号不存在请从新输入");
+    QTest::newRow("no mode, order with coupons") << false << "T1" << QStringList{askMode};
+    QTest::newRow("no mode, unknown order") << false << "NONE" << QStringList{askMode, noOrder};
+    QTest::newRow("mode, order with coupons") << true << "T1" << QStringList();
+    QTest::newRow("mode, unknown order") << true << "NONE" << QStringList{noOrder};
+}
+
+void TestTicketPrint::lotScreenChecksTheOrderWithoutMode()
+{
+    QFETCH(bool, modeChosen);
+    QFETCH(QString, order);
+    QFETCH(QStringList, said);
+    Tprintchuangcifrm screen;
+    screen.show();
+    FakeMessages boxes;
+    screen.liningButton()->setChecked(modeChosen);
+    boxes.clear();
+    screen.orderBox()->setText(order);
+    boxes.clear();  // changing the order may ask for the mode already
+    screen.orderEnter();
+    QCOMPARE(boxes.texts(), said);
 }
 
 void TestTicketPrint::segmentNamesOnTheTickets()

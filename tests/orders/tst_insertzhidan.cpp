@@ -26,6 +26,8 @@ private slots:
 
     void newOrderIsSavedWithItsValue();
     void takenNumberSavesNothing();
+    void numberTooLongForCuttingIsPointedOut_data();
+    void numberTooLongForCuttingIsPointedOut();
     void incompleteOrderIsRefused();
     void leavingTheNumberWarnsOnlyForNewOrders();
     void deleteTakesTheProcessListAlong();
@@ -109,7 +111,9 @@ void TestOrders::newOrderIsSavedWithItsValue()
     newOrder(QStringLiteral("D002-LONG-NUMBER"), QStringLiteral("女装"), QStringLiteral("1200"),
              QStringLiteral("12.35"));
     screen_->button(QStringLiteral(" 保存 "))->click();
-    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+    // Saved; the only box says that so long a number cannot be cut into tickets.
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(boxes.last().startsWith(QStringLiteral("订单已保存")), qPrintable(boxes.last()));
     Query q(
         QStringLiteral("SELECT o.*, c.customer FROM zhdan o JOIN customer c ON c.custid=o.custid "
                        "WHERE makeid='D002-LONG-NUMBER'"));
@@ -120,6 +124,43 @@ void TestOrders::newOrderIsSavedWithItsValue()
     QCOMPARE(q.text(QStringLiteral("customer")), QStringLiteral("百佳"));
     QCOMPARE(q.toInt(QStringLiteral("kid")), kid_);
     QCOMPARE(q.date(QStringLiteral("makedate")), QDate::currentDate());
+}
+
+void TestOrders::numberTooLongForCuttingIsPointedOut_data()
+{
+    QTest::addColumn<QString>("makeid");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("7 characters") << "D000007" << false;
+    QTest::newRow("7 and blanks") << " D00007 " << false;
+    QTest::newRow("8 characters") << "D0000008" << true;
+    QTest::newRow("8 Chinese characters") << "春季男装衬衫八字" << true;
+}
+
+void TestOrders::numberTooLongForCuttingIsPointedOut()
+{
+    QFETCH(QString, makeid);
+    QFETCH(bool, warned);
+    FakeMessages boxes;
+    newOrder(makeid, QStringLiteral("女装"), QStringLiteral("10"), QString());
+    QVERIFY(screen_->editor()->save());
+    // Saved either way: the order may never need cutting here.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhdan WHERE makeidname='女装'")), 1);
+    if (!warned) {
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        return;
+    }
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown[0].caption, QStringLiteral("提示"));
+    QCOMPARE(boxes.shown[0].icon, msg::Icon::Warning);
+    QVERIFY(boxes.last().contains(makeid));
+    QVERIFY(boxes.last().contains(QStringLiteral("不能录入拉布记录")));
+    // Editing the order later, number unchanged, says nothing again.
+    boxes.clear();
+    screen_->editor()->edit();
+    screen_->nameBox()->setText(QStringLiteral("女装二"));
+    QVERIFY(screen_->editor()->save());
+    QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhdan WHERE makeidname='女装二'")), 1);
 }
 
 void TestOrders::takenNumberSavesNothing()

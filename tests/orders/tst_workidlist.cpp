@@ -104,7 +104,8 @@ void TestProcessList::reloadsASavedList()
              QStringLiteral("96.300"));  // 300 × 0.321
     QVERIFY(rows[1].lbiao);
     QCOMPARE(screen_->sourceGrid()->rowCount(), 0);
-    QVERIFY(screen_->footerText().contains(QStringLiteral("0.9200")));  // 0.30 + 0.50 + 0.12
+    // 单价 0.30 + 0.50 + 0.12; 总额 96.3 + 150 + 39.6, each as its column shows it.
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计:    单价 ¥0.9200    总额 285.900"));
 }
 
 void TestProcessList::copiesAnotherOrdersList()
@@ -337,7 +338,7 @@ void TestProcessList::printListsTheWorkingList()
     QCOMPARE(r.rows.size(), 3);
     QCOMPARE(r.rows[0][1], QStringLiteral("裁片"));
     QVERIFY(r.summary.contains(QStringLiteral("数量：900")));
-    QVERIFY(r.summary.contains(QStringLiteral("金额：285.90")));  // 96.3 + 150 + 39.6
+    QVERIFY(r.summary.contains(QStringLiteral("金额：285.900")));  // 96.3 + 150 + 39.6
 }
 
 QTEST_MAIN(TestProcessList)

@@ -6,6 +6,7 @@
 #include "support/fakemessages.h"
 #include "support/testdb.h"
 
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,8 @@ private slots:
     void stayNeedsANumberOrADate();
     void stayShowsTheEmployee();
     void stayDeleteAsksFirst();
+    void occupancyIsSetInThePanel_data();
+    void occupancyIsSetInThePanel();
     void occupancyListsOnlyHousedEmployeesInService();
 
 private:
@@ -157,6 +160,49 @@ void TestDormitory::stayDeleteAsksFirst()
     boxes.clear();
     stays_->button(QStringLiteral("删除记录"))->click();  // an empty list asks nothing
     QVERIFY(boxes.shown.isEmpty());
+}
+
+void TestDormitory::occupancyIsSetInThePanel_data()
+{
+    QTest::addColumn<bool>("adding");  // else 修改登记 of E02, who lives there
+    QTest::addColumn<bool>("living");
+    QTest::newRow("new stay, living there") << true << true;
+    QTest::newRow("new stay, not yet") << true << false;
+    QTest::newRow("moved out") << false << false;
+    QTest::newRow("still living there") << false << true;
+}
+
+void TestDormitory::occupancyIsSetInThePanel()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, living);
+    stays_ = std::make_unique<Tzhushufrm>();
+    stays_->show();
+    const QString number = adding ? QStringLiteral("E01") : QStringLiteral("E02");
+    QVERIFY(stays_->livingBox()->isChecked());   // E02's stay, shown on opening
+    QVERIFY(!stays_->livingBox()->isEnabled());  // browsing
+    if (adding) {
+        stays_->button(QStringLiteral("增加登记"))->click();
+        QVERIFY(!stays_->livingBox()->isChecked());
+        stays_->numberBox()->setText(number);
+    } else {
+        stays_->button(QStringLiteral("修改登记"))->click();
+    }
+    QVERIFY(stays_->livingBox()->isEnabled());
+    stays_->livingBox()->setChecked(living);
+    stays_->button(QStringLiteral("保  存"))->click();
+    QCOMPARE(stays_->editor()->mode(), EditController::Mode::Browse);
+    QCOMPARE(Query(QStringLiteral("SELECT biao FROM zhusu WHERE personnelid=:p"))
+                 .bind(QStringLiteral(":p"), number)
+                 .scalar()
+                 .toInt(),
+             living ? 1 : 0);
+    // The grid's check box shows it.
+    RecordSet* rows = stays_->records();
+    const int row = rows->findRow(QStringLiteral("personnelid"), number);
+    QVERIFY(row >= 0);
+    QCOMPARE(rows->data(rows->index(row, 4), Qt::CheckStateRole).toInt(),
+             int(living ? Qt::Checked : Qt::Unchecked));
 }
 
 void TestDormitory::occupancyListsOnlyHousedEmployeesInService()

@@ -1,5 +1,6 @@
 #include "common/connectionstring.h"
 #include "common/db.h"
+#include "personnel/checkyuangong.h"
 #include "personnel/worker.h"
 #include "support/fakemessages.h"
 #include "support/testdb.h"
@@ -7,6 +8,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -34,6 +37,9 @@ private slots:
     void changeMovesTheListsWithTheNumber();
     void deleteLeavesTheDetails();
     void printListsTheEmployees();
+    void listFooterCountsTheEmployees();
+    void queryShowsWhatMatches_data();
+    void queryShowsWhatMatches();
 
 private:
     int count(const QString& sql) { return Query(sql).scalar().toInt(); }
@@ -325,6 +331,59 @@ void TestEmployeeRegister::printListsTheEmployees()
     for (const char* expected : {"员工资料表", "员工ID", "入厂时间", "是否离职", "0001", "王芳",
                                  "车缝部", "2025-03-01", "False"})
         QVERIFY2(texts.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TestEmployeeRegister::listFooterCountsTheEmployees()
+{
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: 1 人"));
+    fillNew(QStringLiteral("0002"), QStringLiteral("C-2"));
+    QVERIFY(screen_->btnsaveClick());
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: 2 人"));
+    FakeMessages boxes;
+    boxes.answers = {true};
+    screen_->btndeleteClick();
+    QCOMPARE(screen_->list()->rowCount(), 1);
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: 1 人"));
+}
+
+void TestEmployeeRegister::queryShowsWhatMatches_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("one matches") << "0002" << QStringList{QStringLiteral("0002")};
+    QTest::newRow("none matches") << "9999" << QStringList();
+}
+
+void TestEmployeeRegister::queryShowsWhatMatches()
+{
+    QFETCH(QString, number);
+    QFETCH(QStringList, listed);
+    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptname, worktime) "
+                         "VALUES('0002', '李娟', '后整部', '2025-04-01')"))
+        .exec();
+    screen_->loadList();
+    QCOMPARE(screen_->list()->rowCount(), 2);
+    FakeMessages boxes;
+    QPointer<Tcheckyuangongfrm> query = screen_->queryDialog();
+    query->show();
+    query->numberBox()->setText(number);
+    query->btnokClick();
+    QStringList shown;
+    for (int r = 0; r < screen_->list()->rowCount(); ++r)
+        shown << screen_->list()->item(r, 0)->text();
+    QCOMPARE(shown, listed);
+    QCOMPARE(screen_->footerText(), QStringLiteral("合计: %1 人").arg(listed.size()));
+    if (!listed.isEmpty()) {
+        QVERIFY(boxes.shown.isEmpty());
+        QVERIFY(!query || !query->isVisible());
+        return;
+    }
+    // Nothing matched: the register shows the empty result and the dialog says so, staying open.
+    QCOMPARE(boxes.texts(), QStringList{Tcheckyuangongfrm::noMatchMessage()});
+    QVERIFY(query && query->isVisible());
+    query->button(QStringLiteral("退出"))->click();
+    QCOMPARE(screen_->list()->rowCount(), 0);
+    QVERIFY(screen_->textField(QStringLiteral("personnel.personnelid"))->text().isEmpty());
 }
 
 QTEST_MAIN(TestEmployeeRegister)

@@ -247,7 +247,7 @@ void TestLogin::cancelAsksBeforeEnding()
     boxes.answers = {false, true};
     dialog_->btncancelClick();
     QVERIFY(dialog_->isVisible());
-    QCOMPARE(boxes.last(), QStringLiteral("确实要退出Osmira系统吗"));
+    QCOMPARE(boxes.last(), QStringLiteral("确实要退出Ventrel系统吗"));
     QCOMPARE(boxes.shown.last().caption, QStringLiteral("询问"));
     QVERIFY(!boxes.shown.last().defaultYes);
     dialog_->btncancelClick();

@@ -85,6 +85,8 @@ private slots:
     void sysInfoRefusesBadClosingDay();
     void sysInfoSavesAndSaysSo();
     void sysInfoKeepsAnotherWorkstationsChange();
+    void sysInfoPeriodFollowsTheClosingDay_data();
+    void sysInfoPeriodFollowsTheClosingDay();
 
 private:
     void loginAs(const QString& user, const QString& password);
@@ -294,7 +296,7 @@ void TestMainWindow::exitQuestion()
     FakeMessages boxes;
     boxes.answers = {false, true};
     QVERIFY(!main_->close());
-    QCOMPARE(boxes.last(), QStringLiteral("确实要退出Osmira系统吗"));
+    QCOMPARE(boxes.last(), QStringLiteral("确实要退出Ventrel系统吗"));
     QVERIFY(!boxes.shown.last().defaultYes);
     QVERIFY(main_->isVisible());
     QVERIFY(FormExists(QStringLiteral("sysInfo")));
@@ -450,6 +452,43 @@ void TestMainWindow::sysInfoSavesAndSaysSo()
     empty.btnokClick();
     QCOMPARE(boxes.texts(), QStringList{QStringLiteral("保存成功")});
     QCOMPARE(Query(QStringLiteral("SELECT setdate FROM sysInfo")).scalar().toInt(), 26);
+}
+
+void TestMainWindow::sysInfoPeriodFollowsTheClosingDay_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("period");  // empty: not a closing day, nothing to save
+    QTest::newRow("10") << "10"
+                        << "每月10日";
+    QTest::newRow("blanks around") << " 7 "
+                                   << "每月7日";
+    QTest::newRow("30") << "30"
+                        << "每月30日";
+    QTest::newRow("31") << "31"
+                        << "";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestMainWindow::sysInfoPeriodFollowsTheClosingDay()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, period);
+    TsysInfo screen;
+    QLineEdit* shown = screen.field(QStringLiteral("caiwuqi"));
+    QCOMPARE(shown->text(), QStringLiteral("每月25日"));  // the stored day, read on opening
+    FakeMessages boxes;
+    screen.field(QStringLiteral("setdate"))->setText(day);
+    QCOMPARE(shown->text(), period);
+    if (period.isEmpty()) return;
+    screen.btnokClick();
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("保存成功")});
+    QCOMPARE(Query(QStringLiteral("SELECT caiwuqi FROM sysInfo")).scalar().toString(), period);
+    QCOMPARE(shown->text(), period);
+    TsysInfo reopened;
+    QCOMPARE(reopened.field(QStringLiteral("caiwuqi"))->text(), period);
 }
 
 void TestMainWindow::sysInfoKeepsAnotherWorkstationsChange()
