@@ -303,7 +303,9 @@ private slots:
     void cardHeldByOneEmployeeEach_data();
     void cardHeldByOneEmployeeEach();
     void failedStepSettlesNothing();
+    void commandLinePrintsTheChanges_data() { addLaterFailureRows(); }
     void commandLinePrintsTheChanges();
+    void startupShowsTheChanges_data() { addLaterFailureRows(); }
     void startupShowsTheChanges();
 
 private:
@@ -313,6 +315,9 @@ private:
     void createAt(int version, QString* text);
     // One card on two employees, as the upgrade to unique cards finds it; reported as kShared.
     void sharedCardDatabase(QString* text);
+    // Whether the upgrade fails after its steps committed (the menu catalogue it refreshes last
+    // is gone): the changes made are told all the same.
+    static void addLaterFailureRows();
     void insertStaff(const StaffList& staff);
     // Statements of every version: an order with processes, its first lot cut, a coupon
     // collected, hourly work booked, and a card given twice refused. The rows of the older
@@ -363,6 +368,13 @@ void TestUpgrade::sharedCardDatabase(QString* text)
     if (QTest::currentTestFailed()) return;
     insertStaff({{QStringLiteral("A01"), QStringLiteral("张三"), QStringLiteral("C100")},
                  {QStringLiteral("A02"), QStringLiteral("李四"), QStringLiteral("C100")}});
+}
+
+void TestUpgrade::addLaterFailureRows()
+{
+    QTest::addColumn<bool>("laterFailure");
+    QTest::newRow("upgrade completes") << false;
+    QTest::newRow("fails after the steps") << true;
 }
 
 void TestUpgrade::worksAsANewDatabase(int olderVersion)
@@ -591,35 +603,53 @@ void TestUpgrade::failedStepSettlesNothing()
 
 void TestUpgrade::commandLinePrintsTheChanges()
 {
+    QFETCH(bool, laterFailure);
     QString text;
     sharedCardDatabase(&text);
     if (QTest::currentTestFailed()) return;
+    if (laterFailure) Connection::main().execute(QStringLiteral("DROP TABLE caidanname"));
     Connection::main().close();
 
     QProcess ventrel;
     ventrel.start(QStringLiteral(VENTREL_PROGRAM), {QStringLiteral("--upgrade-database"), text});
     QVERIFY(ventrel.waitForFinished(-1));
     QCOMPARE(ventrel.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(ventrel.exitCode() == 0, ventrel.readAllStandardError().constData());
+    const QString errors = QString::fromUtf8(ventrel.readAllStandardError());
     const QStringList lines = QString::fromUtf8(ventrel.readAllStandardOutput())
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines, (QStringList{kShared, QStringLiteral("数据库已是最新版本。")}));
+    if (laterFailure) {
+        QCOMPARE(ventrel.exitCode(), 1);
+        QVERIFY2(errors.startsWith(QStringLiteral("升级数据库失败：")), qPrintable(errors));
+        QCOMPARE(lines, QStringList{kShared});
+    } else {
+        QVERIFY2(ventrel.exitCode() == 0, qPrintable(errors));
+        QCOMPARE(lines, (QStringList{kShared, QStringLiteral("数据库已是最新版本。")}));
+    }
 }
 
 void TestUpgrade::startupShowsTheChanges()
 {
+    QFETCH(bool, laterFailure);
     QString text;
     sharedCardDatabase(&text);
     if (QTest::currentTestFailed()) return;
+    if (laterFailure) Connection::main().execute(QStringLiteral("DROP TABLE caidanname"));
     FakeMessages boxes;
     boxes.answers = {true};
-    QVERIFY(startup::ensureUsableSchema());
+    QCOMPARE(startup::ensureUsableSchema(), !laterFailure);
     QCOMPARE(boxes.shown.size(), 2);
     QVERIFY(boxes.shown[0].question);
-    QCOMPARE(boxes.shown[1].text,
-             QStringLiteral("数据库已升级到版本 %1。\n升级时更改了以下资料，请核对：\n")
-                     .arg(schema::currentVersion()) +
-                 kShared);
+    const QString told = boxes.shown[1].text;
+    const QString changes = QStringLiteral("\n升级时更改了以下资料，请核对：\n") + kShared;
+    if (laterFailure) {
+        QVERIFY2(told.startsWith(QStringLiteral("数据库升级失败，数据库现在是版本 %1：")
+                                     .arg(schema::currentVersion())),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(changes), qPrintable(told));
+    } else {
+        QCOMPARE(told,
+                 QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()) + changes);
+    }
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM personnel WHERE kardNO='C100'")), 1);
 }
 
