@@ -132,11 +132,18 @@ int runAdmin(int argc, char** argv, const Options& o)
         QTextStream(stdout) << "数据库已建立" << (o.demo ? "（含演示数据）" : "") << "。\n";
         return 0;
     }
-    if (!dbadmin::upgradeDatabase(o.upgradeDatabase, &error)) {
+    QStringList changes;
+    const bool upgraded = dbadmin::upgradeDatabase(o.upgradeDatabase, &error, QString(), &changes);
+    // Rows changed to fit the new rules, one line each: they stay changed even when a later
+    // part of the upgrade fails.
+    QTextStream out(stdout);
+    for (const QString& change : changes) out << change << '\n';
+    out.flush();
+    if (!upgraded) {
         err << "升级数据库失败：" << error << '\n';
         return 1;
     }
-    QTextStream(stdout) << "数据库已是最新版本。\n";
+    out << "数据库已是最新版本。\n";
     return 0;
 }
 

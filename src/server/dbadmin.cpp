@@ -76,7 +76,8 @@ bool createDatabase(const QString& connectionString, bool demo, QString* error,
     return true;
 }
 
-bool upgradeDatabase(const QString& connectionString, QString* error, const QString& baseDir)
+bool upgradeDatabase(const QString& connectionString, QString* error, const QString& baseDir,
+                     QStringList* changes)
 {
     const db::ParsedConnection parsed =
         db::parseConnectionString(connectionString, baseDir.isEmpty() ? db::programDir() : baseDir);
@@ -92,7 +93,8 @@ bool upgradeDatabase(const QString& connectionString, QString* error, const QStr
             *error = QStringLiteral("数据库是空的，请用 --create-database 新建。");
             return false;
         }
-        schema::upgrade(c);
+        const QStringList made = schema::upgrade(c);
+        if (changes) *changes = made;
         seed::syncMenuCatalogue(c);
     } catch (const db::DbError& e) {
         *error = e.message();

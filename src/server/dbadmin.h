@@ -2,6 +2,7 @@
 // Creating and upgrading databases, from the command line, the connection dialog and tests.
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Connection;
@@ -15,9 +16,10 @@ namespace dbadmin {
 bool createDatabase(const QString& connectionString, bool demo, QString* error,
                     const QString& baseDir = QString());
 
-// Upgrades an existing database to the current version.
+// Upgrades an existing database to the current version. *changes (when given) receives the
+// changes made to the data on the way, one line each (see schema::upgrade).
 bool upgradeDatabase(const QString& connectionString, QString* error,
-                     const QString& baseDir = QString());
+                     const QString& baseDir = QString(), QStringList* changes = nullptr);
 
 enum class VersionCheck { Current, Older, Newer, NotOurs };
 VersionCheck checkVersion(db::Connection& connection, int* stored = nullptr);

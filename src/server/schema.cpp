@@ -35,11 +35,15 @@ namespace {
 struct Step {
     int version;
     void (*apply)(Connection&);
+    // Settles the data the step's constraints need; none when no older table gets one.
+    void (*settle)(Connection&, QStringList&) = nullptr;
 };
 
 }  // namespace
 
 namespace steps {
+
+// Versions 1 and 2 create every table they index, so there is nothing to settle before them.
 
 // Users, menu rights and the catalogue of governed menu entries.
 void v1(Connection& c)
@@ -105,7 +109,7 @@ const std::vector<Step>& allSteps()
 {
     static const std::vector<Step> list = {
         {1, steps::v1}, {2, steps::v2}, {3, steps::v3},
-        {4, steps::v4}, {5, steps::v5}, {6, steps::v6},
+        {4, steps::v4}, {5, steps::v5}, {6, steps::v6, steps::settleV6},
     };
     return list;
 }
@@ -134,7 +138,7 @@ int storedVersion(Connection& c)
     return db::Query(anyTable, c).scalar().toInt() == 0 ? 0 : kNotOurs;
 }
 
-void upgrade(Connection& c, int target, const std::function<void(int)>& stepDone)
+QStringList upgrade(Connection& c, int target, const std::function<void(int)>& stepDone)
 {
     if (target < 0) target = currentVersion();
     const int from = storedVersion(c);
@@ -144,17 +148,31 @@ void upgrade(Connection& c, int target, const std::function<void(int)>& stepDone
         throw db::DbError(QStringLiteral("数据库版本 %1 比本程序支持的版本 %2 新，请先升级程序。")
                               .arg(from)
                               .arg(currentVersion()));
+    QStringList changes;
     for (const Step& step : allSteps()) {
         if (step.version <= from || step.version > target) continue;
-        db::Transaction tx(c);
-        step.apply(c);
-        db::Query(QStringLiteral("DELETE FROM dbversion"), c).exec();
-        db::Query(QStringLiteral("INSERT INTO dbversion(version) VALUES(:v)"), c)
-            .bind(QStringLiteral(":v"), step.version)
-            .exec();
-        tx.commit();
+        QStringList stepChanges;
+        try {
+            db::Transaction tx(c);
+            if (step.settle) step.settle(c, stepChanges);
+            step.apply(c);
+            db::Query(QStringLiteral("DELETE FROM dbversion"), c).exec();
+            db::Query(QStringLiteral("INSERT INTO dbversion(version) VALUES(:v)"), c)
+                .bind(QStringLiteral(":v"), step.version)
+                .exec();
+            tx.commit();
+        } catch (const db::DbError& e) {
+            if (changes.isEmpty()) throw;
+            // The earlier steps are committed, and so are their changes: they must not go untold.
+            throw db::DbError(e.message() +
+                                  QStringLiteral("\n此前完成的升级步骤已更改以下资料：\n") +
+                                  changes.join(QLatin1Char('\n')),
+                              e.isUniqueViolation());
+        }
+        changes += stepChanges;
         if (stepDone) stepDone(step.version);
     }
+    return changes;
 }
 
 }  // namespace schema

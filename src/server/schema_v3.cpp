@@ -148,6 +148,8 @@ void orders(db::Connection& c)
 
 }  // namespace
 
+// Every unique index of this step is on a table the step creates, so no older database holds
+// rows that could break one: there is nothing to settle.
 void v3(db::Connection& c)
 {
     personnel(c);

@@ -7,6 +7,8 @@
 
 namespace schema::steps {
 
+// Every unique index of this step (bundles, coupons and their barcodes, lots) is on a table the
+// step creates, so no older database holds rows that could break one: there is nothing to settle.
 void v4(db::Connection& c)
 {
     run(c,

@@ -6,6 +6,8 @@
 
 namespace schema::steps {
 
+// The unique collected barcode is on countmakeid, which this step creates, so no older database
+// holds records that could break it: there is nothing to settle.
 void v5(db::Connection& c)
 {
     // makedate is a date without time, so periods "from … to …" include their end day on both

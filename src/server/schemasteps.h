@@ -2,6 +2,7 @@
 // The schema steps, one function per version, with the helpers they share.
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 #include <utility>
 
@@ -22,5 +23,9 @@ void v3(db::Connection& c);  // personnel and organisation, orders, colours, siz
 void v4(db::Connection& c);  // lay records, bundles, coupons, lots, barcode counter
 void v5(db::Connection& c);  // piece-rate records, their views, corrected records
 void v6(db::Connection& c);  // unique time-clock cards, hourly-work records
+
+// Run in a step's transaction before the step itself: they change the rows an older database
+// holds that would break the step's new constraints, appending one line per change.
+void settleV6(db::Connection& c, QStringList& changes);  // a card held by several employees
 
 }  // namespace schema::steps

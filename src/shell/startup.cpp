@@ -54,6 +54,38 @@ bool writeConfig(const QString& path, const QString& text, QString* error)
     return true;
 }
 
+// The rows an upgrade changed to fit its new rules, as the last paragraph of a message (empty
+// when none): whoever upgrades has to know, and may have to act on them.
+QString changesParagraph(const QStringList& changes)
+{
+    if (changes.isEmpty()) return {};
+    return QStringLiteral("\n升级时更改了以下资料，请核对：\n") + changes.join(QLatin1Char('\n'));
+}
+
+// Upgrades an older database and tells the user how it went.
+bool upgradeOlder(db::Connection& c, int stored)
+{
+    QStringList changes;
+    try {
+        changes = schema::upgrade(c);
+        seed::syncMenuCatalogue(c);
+    } catch (const db::DbError& e) {
+        int now = stored;
+        try {
+            now = schema::storedVersion(c);
+        } catch (const db::DbError&) {
+        }
+        msg::error(
+            QStringLiteral("数据库升级失败，数据库现在是版本 %1：\n%2").arg(now).arg(e.message()) +
+                changesParagraph(changes),
+            QStringLiteral("错误"));
+        return false;
+    }
+    msg::info(QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()) +
+              changesParagraph(changes));
+    return true;
+}
+
 }  // namespace
 
 QString configFilePath(const QString& dir)
@@ -77,23 +109,7 @@ bool ensureUsableSchema()
             return true;
         case dbadmin::VersionCheck::Older:
             if (!msg::ask(dbadmin::versionMessage(check, stored))) return false;
-            try {
-                schema::upgrade(c);
-                seed::syncMenuCatalogue(c);
-            } catch (const db::DbError& e) {
-                int now = stored;
-                try {
-                    now = schema::storedVersion(c);
-                } catch (const db::DbError&) {
-                }
-                msg::error(QStringLiteral("数据库升级失败，数据库现在是版本 %1：\n%2")
-                               .arg(now)
-                               .arg(e.message()),
-                           QStringLiteral("错误"));
-                return false;
-            }
-            msg::info(QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()));
-            return true;
+            return upgradeOlder(c, stored);
         case dbadmin::VersionCheck::Newer:
         case dbadmin::VersionCheck::NotOurs:
             msg::error(dbadmin::versionMessage(check, stored), QStringLiteral("错误"));

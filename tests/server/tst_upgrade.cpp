@@ -1,0 +1,657 @@
+// Upgrading databases made by earlier versions: their data stays as it was, the schema ends up
+// the same as a new database's, the statements of later versions work on it, and rows that would
+// break a later constraint are settled and reported.
+
+#include "common/db.h"
+#include "server/cuttingprocs.h"
+#include "server/dbadmin.h"
+#include "server/pieceprocs.h"
+#include "server/schema.h"
+#include "server/seed.h"
+#include "shell/startup.h"
+#include "support/fakemessages.h"
+#include "support/testdb.h"
+
+#include <QProcess>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <utility>
+
+using db::Connection;
+using db::Query;
+
+namespace {
+
+// An employee of a card case; cases list them in registration order.
+struct Staff {
+    QString number;
+    QString name;
+    QString card;  // a null string: no card recorded (NULL)
+    bool left = false;
+};
+using StaffList = QList<Staff>;
+
+// How a NULL reads in row texts and card lists.
+const QString kNull = QStringLiteral("<NULL>");
+
+// The last version whose employees could share a time-clock card.
+constexpr int kSharedCardsVersion = 5;
+
+QVariant nullableText(const QString& text)
+{
+    return text.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
+}
+
+int count(const QString& sql, Connection& c = Connection::main())
+{
+    return Query(sql, c).scalar().toInt();
+}
+
+QString quoted(const QString& identifier)
+{
+    return QLatin1Char('"') + identifier + QLatin1Char('"');
+}
+
+// --- Rows a factory enters while its database is at a version ---------------------------------
+
+// Version 1: a user of the first client, whose password was kept as typed, and their rights.
+void usersAndRights(Connection& c)
+{
+    Query(QStringLiteral("INSERT INTO \"user\"(username, password) VALUES('old', 'Secret')"), c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO setright(username, viewname, wetheruse) SELECT 'old', "
+                         "viewname, CASE WHEN modelid = 0 THEN 1 ELSE 0 END FROM caidanname"),
+          c)
+        .exec();
+}
+
+// Version 2: the company's particulars filled in and a department code of its own.
+void companyAndCodes(Connection& c)
+{
+    Query(QStringLiteral("UPDATE sysInfo SET faren='王厂长', Telphone='0755-1234567', "
+                         "address='深圳市宝安区', setdate=26"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO ObjectType(typeid, type, label) VALUES('6', '绣花', 'dept')"),
+          c)
+        .exec();
+}
+
+// Version 3: departments and employees (one who left, two without a card yet), a customer, an
+// order with its colour × size breakdown and its processes.
+void peopleAndOrders(Connection& c)
+{
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('01', '裁床'), ('02', '车缝')"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO zhiwei(zhiwei) VALUES('车工')"), c).exec();
+    Query(QStringLiteral("INSERT INTO worktype(typename) VALUES('计件')"), c).exec();
+    Query(
+        QStringLiteral(
+            "INSERT INTO personnel(personnelid, personnelname, sex, kardNO, type, deptid, "
+            "deptname, worktime, zaizhi, lizhidate) VALUES "
+            "('A01', '张三', '女', 'C100', '计件', '02', '车缝', '2024-03-01 00:00:00', 0, NULL), "
+            "('A02', '李四', '男', 'C101', '计件', '01', '裁床', '2024-03-02 00:00:00', 0, NULL), "
+            "('A03', '王五', '女', '', '计件', '02', '车缝', '2024-04-01 00:00:00', 0, NULL), "
+            "('A04', '赵六', '女', '', '计件', '02', '车缝', '2024-04-02 00:00:00', 0, NULL), "
+            "('A05', '钱七', '男', NULL, '计件', '01', '裁床', '2023-01-05 00:00:00', 1, "
+            "'2024-06-30 00:00:00')"),
+        c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO personlabel(personid, birthday, mobile) SELECT id, "
+                         "'1990-05-01 00:00:00', '13800000000' FROM personnel "
+                         "WHERE personnelid='A01'"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO customer(customer, telphone) VALUES('华联', '020-1234')"), c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO color(color, colorname) VALUES('01', '红'), ('02', '蓝')"), c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO ma(ma) VALUES('S'), ('M')"), c).exec();
+    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate, custid, "
+                         "price, totalmoney) SELECT 'D001', 'T恤', 40, '2024-05-01 00:00:00', "
+                         "custid, 12.5, 500 FROM customer"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO zhdanmx(makeid, color, ma, acount) VALUES "
+                         "('D001', '红', 'S', 10), ('D001', '红', 'M', 10), "
+                         "('D001', '蓝', 'S', 10), ('D001', '蓝', 'M', 10)"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork, workdate) "
+                         "VALUES('D001', 1, 3, '2024-05-02 00:00:00')"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price, priceone, "
+                         "pricetie, deptname) VALUES "
+                         "('D001', 1, '裁片', 0.1, 0.1, 0, '裁床'), "
+                         "('D001', 2, '车缝', 0.935, 0.85, 10, '车缝'), "
+                         "('D001', 3, '包装', 0.3, 0.3, 0, '车缝')"),
+          c)
+        .exec();
+}
+
+// Version 4: the order's first lot cut into two bundles with a coupon per process, the counter
+// past their barcodes, a bundle size option, and the next lot's lay record being entered.
+void lotsAndCoupons(Connection& c)
+{
+    Query(QStringLiteral(
+              "INSERT INTO cutlot(makeid, bed, created) VALUES('D001', 1, '2024-05-03 08:00:00')"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO printmakeid(makeid, bed, zhahao, color, amount, sizename) "
+                         "VALUES('D001', 1, 1, '红', 10, 'S'), ('D001', 1, 2, '红', 10, 'M')"),
+          c)
+        .exec();
+    int barcode = 0;
+    for (int bundle = 1; bundle <= 2; ++bundle)
+        for (int process = 1; process <= 3; ++process)
+            Query(QStringLiteral("INSERT INTO printout(makeid, bed, zhahao, barcode, sizename, "
+                                 "amount, color, workid) VALUES('D001', 1, :z, :b, :s, 10, '红', "
+                                 ":w)"),
+                  c)
+                .bind(QStringLiteral(":z"), bundle)
+                .bind(QStringLiteral(":b"),
+                      QStringLiteral("%1").arg(barcode++, 7, 10, QLatin1Char('0')))
+                .bind(QStringLiteral(":s"), bundle == 1 ? QStringLiteral("S") : QStringLiteral("M"))
+                .bind(QStringLiteral(":w"), process)
+                .exec();
+    Query(QStringLiteral("UPDATE barcodeseq SET nextvalue=:n WHERE id=1"), c)
+        .bind(QStringLiteral(":n"), barcode)
+        .exec();
+    Query(QStringLiteral("INSERT INTO sysoption(name, value) VALUES('zhamax', '20')"), c).exec();
+    Query(QStringLiteral("INSERT INTO work(makeid, color, bed, s1, s2, amount, sysid) "
+                         "VALUES('D001', '蓝', 2, 10, 10, 20, 4711)"),
+          c)
+        .exec();
+}
+
+// Version 5: a collected coupon, two manual records (no barcode) and a corrected record.
+void pieceRecords(Connection& c)
+{
+    Query(QStringLiteral(
+              "INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, workid, "
+              "workname, price, amount, makeidtotal, makedate, barcode) VALUES "
+              "('A01', '张三', '车缝', 'D001', 2, '车缝', 0.935, 10, 40, '2024-05-04', '0000001'), "
+              "('A01', '张三', '车缝', 'D001', 3, '包装', 0.3, 5, 40, '2024-05-04', NULL), "
+              "('A03', '王五', '车缝', 'D001', 3, '包装', 0.3, 5, 40, '2024-05-05', NULL)"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO changmakeid(bill, personnelid, deptname, makeid, workid, "
+                         "workname, price, amount, makedate, changed) SELECT bill, personnelid, "
+                         "deptname, makeid, workid, workname, price, 6, makedate, "
+                         "'2024-05-06 09:30:00' FROM countmakeid WHERE personnelid='A03'"),
+          c)
+        .exec();
+}
+
+const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
+    {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders},
+    {4, lotsAndCoupons}, {5, pieceRecords},
+};
+
+// --- What a database holds ----------------------------------------------------------------------
+
+// Every table's rows, one line each ("table: value|value…"), ordered by all its columns.
+struct Contents {
+    QMap<QString, QStringList> columns;
+    QStringList rows;
+};
+
+QStringList rowsOf(Connection& c, const QString& table, const QStringList& columns)
+{
+    QStringList select;
+    QStringList order;
+    for (int i = 0; i < columns.size(); ++i) {
+        select << quoted(columns[i]);
+        order << QString::number(i + 1);
+    }
+    Query q(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                .arg(select.join(QLatin1Char(',')), quoted(table), order.join(QLatin1Char(','))),
+            c);
+    q.exec();
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << (q.value(i).isNull() ? kNull : q.value(i).toString());
+        rows << table + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+Contents contentsOf(Connection& c)
+{
+    Contents contents;
+    QStringList tables = c.handle().tables(QSql::Tables);
+    tables.sort();
+    for (const QString& table : std::as_const(tables)) {
+        if (table.startsWith(QLatin1String("sqlite_"))) continue;
+        if (table.compare(QLatin1String("dbversion"), Qt::CaseInsensitive) == 0) continue;
+        const QSqlRecord record = c.handle().record(table);
+        QStringList columns;
+        for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+        contents.columns.insert(table, columns);
+        contents.rows << rowsOf(c, table, columns);
+    }
+    return contents;
+}
+
+// The same rows read again, by the columns the tables had before.
+QStringList rowsAgain(Connection& c, const Contents& before)
+{
+    QStringList rows;
+    for (auto it = before.columns.cbegin(); it != before.columns.cend(); ++it)
+        rows << rowsOf(c, it.key(), it.value());
+    return rows;
+}
+
+// Tables with their columns and types, views, and index definitions, sorted.
+QStringList schemaOf(Connection& c)
+{
+    QStringList lines;
+    auto collect = [&](const QString& sql) {
+        Query q(sql, c);
+        q.exec();
+        while (q.next()) {
+            QStringList parts;
+            for (int i = 0; i < q.raw().record().count(); ++i) parts << q.value(i).toString();
+            lines << parts.join(QLatin1Char(' '));
+        }
+    };
+    if (c.dialect().isSQLite()) {
+        collect(
+            QStringLiteral("SELECT type, name, COALESCE(sql, '') FROM sqlite_master "
+                           "WHERE name NOT LIKE 'sqlite_%'"));
+    } else {
+        collect(QStringLiteral(
+            "SELECT table_name, column_name, data_type, COALESCE(character_maximum_length, 0), "
+            "COALESCE(numeric_precision, 0), COALESCE(numeric_scale, 0), is_nullable, "
+            "COALESCE(column_default, '') FROM information_schema.columns "
+            "WHERE table_schema = current_schema()"));
+        collect(
+            QStringLiteral("SELECT indexname, indexdef FROM pg_indexes "
+                           "WHERE schemaname = current_schema()"));
+        collect(
+            QStringLiteral("SELECT table_name, view_definition FROM information_schema.views "
+                           "WHERE table_schema = current_schema()"));
+    }
+    lines.sort();
+    return lines;
+}
+
+bool open(Connection& c, const QString& text, QString* error, bool create = false)
+{
+    const auto parsed = db::parseConnectionString(text, QString());
+    return c.open(*parsed.settings, error, create);
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(StaffList)
+
+class TestUpgrade : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup() { Connection::main().close(); }
+
+    void keepsTheDataOfEveryVersion_data();
+    void keepsTheDataOfEveryVersion();
+    void cardHeldByOneEmployeeEach_data();
+    void cardHeldByOneEmployeeEach();
+    void failedStepSettlesNothing();
+    void commandLinePrintsTheChanges_data() { addLaterFailureRows(); }
+    void commandLinePrintsTheChanges();
+    void startupShowsTheChanges_data() { addLaterFailureRows(); }
+    void startupShowsTheChanges();
+
+private:
+    // A new database as the create code of that version left it, open as the process
+    // connection: the steps up to it, the catalogue and the first user, and from version 2 on
+    // the company row.
+    void createAt(int version, QString* text);
+    // One card on two employees, as the upgrade to unique cards finds it; reported as kShared.
+    void sharedCardDatabase(QString* text);
+    // Whether the upgrade fails after its steps committed (the menu catalogue it refreshes last
+    // is gone): the changes made are told all the same.
+    static void addLaterFailureRows();
+    void insertStaff(const StaffList& staff);
+    // Statements of every version: an order with processes, its first lot cut, a coupon
+    // collected, hourly work booked, and a card given twice refused. The rows of the older
+    // version work too: its coupons are collected now, or stay collected.
+    void worksAsANewDatabase(int olderVersion);
+
+    const QString kShared =
+        QStringLiteral("IC卡号 C100 重复：已清空员工 A01 张三 的卡号，此卡保留给员工 A02 李四。");
+};
+
+void TestUpgrade::init()
+{
+    QString why;
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
+}
+
+void TestUpgrade::createAt(int version, QString* text)
+{
+    *text = testdb::freshEmptyDatabase();
+    Connection& c = Connection::main();
+    QString error;
+    QVERIFY2(open(c, *text, &error, true), qPrintable(error));
+    schema::upgrade(c, version);
+    QCOMPARE(schema::storedVersion(c), version);
+    if (version >= 2) {
+        seed::baseData(c);
+    } else {
+        seed::syncMenuCatalogue(c);
+        seed::addUser(c, QStringLiteral("admin"), QStringLiteral("admin"), true);
+    }
+}
+
+void TestUpgrade::insertStaff(const StaffList& staff)
+{
+    for (const Staff& s : staff)
+        Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, zaizhi) "
+                             "VALUES(:p, :n, :k, :z)"))
+            .bind(QStringLiteral(":p"), s.number)
+            .bind(QStringLiteral(":n"), s.name)
+            .bind(QStringLiteral(":k"), nullableText(s.card))
+            .bind(QStringLiteral(":z"), s.left)
+            .exec();
+}
+
+void TestUpgrade::sharedCardDatabase(QString* text)
+{
+    createAt(kSharedCardsVersion, text);
+    if (QTest::currentTestFailed()) return;
+    insertStaff({{QStringLiteral("A01"), QStringLiteral("张三"), QStringLiteral("C100")},
+                 {QStringLiteral("A02"), QStringLiteral("李四"), QStringLiteral("C100")}});
+}
+
+void TestUpgrade::addLaterFailureRows()
+{
+    QTest::addColumn<bool>("laterFailure");
+    QTest::newRow("upgrade completes") << false;
+    QTest::newRow("fails after the steps") << true;
+}
+
+void TestUpgrade::worksAsANewDatabase(int olderVersion)
+{
+    Connection& c = Connection::main();
+    Query(QStringLiteral(
+              "INSERT INTO zhdan(makeid, makeidname, makeidtotal) VALUES('U01', '升级后', 20)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('U01', 1, 2)"))
+        .exec();
+    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname, price) VALUES "
+                         "('U01', 1, '合缝', 0.2), ('U01', 2, '锁边', 0.15)"))
+        .exec();
+    procs::addLayRecord(c, QStringLiteral("U01"), 1, {QStringLiteral("白"), {12, 8}},
+                        procs::newLayRecordOwner());
+    // Its barcodes come from the counter the older database kept: none clashes with an old one.
+    procs::generateLot(c, QStringLiteral("U01"), {QStringLiteral("M"), QStringLiteral("L")}, 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM printout WHERE makeid='U01'")), 4);
+
+    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptname, kardNO) "
+                         "VALUES('U1', '新员工', '车缝', 'U-100')"))
+        .exec();
+    const procs::Employee worker = procs::employee(c, QStringLiteral("U1"));
+    QVERIFY(worker.found);
+    const QString barcode =
+        Query(QStringLiteral("SELECT min(barcode) FROM printout WHERE makeid='U01'"))
+            .scalar()
+            .toString();
+    procs::createEntryList(c, false);
+    QCOMPARE(procs::scanCoupon(c, worker, barcode, QDate(2026, 1, 5)).outcome,
+             procs::Scan::Written);
+    QCOMPARE(procs::scanCoupon(c, worker, barcode, QDate(2026, 1, 5)).outcome,
+             procs::Scan::AlreadyCollected);
+    if (olderVersion >= 4) {
+        const procs::Employee cutter = procs::employee(c, QStringLiteral("A02"));
+        const procs::Scan scan =
+            procs::scanCoupon(c, cutter, QStringLiteral("0000002"), QDate(2026, 1, 5));
+        QCOMPARE(scan.outcome, procs::Scan::Written);
+        QCOMPARE(scan.coupon.workname, QStringLiteral("包装"));
+    }
+    if (olderVersion >= 5) {
+        const procs::Scan scan =
+            procs::scanCoupon(c, worker, QStringLiteral("0000001"), QDate(2026, 1, 5));
+        QCOMPARE(scan.outcome, procs::Scan::AlreadyCollected);
+        QCOMPARE(scan.by.personnelid, QStringLiteral("A01"));
+    }
+    procs::dropEntryList(c);
+    QCOMPARE(Query(QStringLiteral("SELECT ma FROM vm_countmakeid WHERE barcode=:b"))
+                 .bind(QStringLiteral(":b"), barcode)
+                 .scalar()
+                 .toString(),
+             QStringLiteral("M"));
+
+    Query(QStringLiteral("INSERT INTO workertime(personnelid, personnelname, worktime, price, "
+                         "total, sintime) VALUES('U1', '新员工', 8, 12.5, 100, "
+                         "'2026-01-05 08:00:00')"))
+        .exec();
+    try {
+        Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('U2', 'U-100')"))
+            .exec();
+        QFAIL("a card given to a second employee must be refused");
+    } catch (const db::DbError& e) {
+        QVERIFY2(e.isUniqueViolation(), qPrintable(e.message()));
+    }
+}
+
+void TestUpgrade::keepsTheDataOfEveryVersion_data()
+{
+    QTest::addColumn<int>("version");
+    for (int version = 1; version < schema::currentVersion(); ++version)
+        QTest::addRow("from version %d", version) << version;
+}
+
+void TestUpgrade::keepsTheDataOfEveryVersion()
+{
+    QFETCH(int, version);
+    QString text;
+    createAt(version, &text);
+    if (QTest::currentTestFailed()) return;
+    Connection& c = Connection::main();
+    for (const auto& [since, fill] : kTypicalData)
+        if (since <= version) fill(c);
+    const Contents before = contentsOf(c);
+    c.close();
+
+    QString error;
+    QStringList changes = {QStringLiteral("not filled")};
+    QVERIFY2(dbadmin::upgradeDatabase(text, &error, QString(), &changes), qPrintable(error));
+    // Nothing in these rows breaks a later rule.
+    QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1Char('\n'))));
+
+    QVERIFY2(open(c, text, &error), qPrintable(error));
+    QCOMPARE(schema::storedVersion(c), schema::currentVersion());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbversion")), 1);
+    QCOMPARE(dbadmin::checkVersion(c), dbadmin::VersionCheck::Current);
+    QCOMPARE(rowsAgain(c, before), before.rows);
+
+    {
+        Connection fresh(QStringLiteral("fresh"));
+        QVERIFY2(open(fresh, testdb::freshDatabase(), &error), qPrintable(error));
+        QCOMPARE(schemaOf(c), schemaOf(fresh));
+    }
+
+    worksAsANewDatabase(version);
+    if (QTest::currentTestFailed()) return;
+
+    // Upgrading the upgraded database again changes nothing.
+    c.close();
+    changes = QStringList{QStringLiteral("not filled")};
+    QVERIFY2(dbadmin::upgradeDatabase(text, &error, QString(), &changes), qPrintable(error));
+    QVERIFY(changes.isEmpty());
+}
+
+void TestUpgrade::cardHeldByOneEmployeeEach_data()
+{
+    QTest::addColumn<StaffList>("staff");
+    QTest::addColumn<QStringList>("cardsAfter");  // in the order of staff
+    QTest::addColumn<QStringList>("report");
+
+    const auto lost = [](const char* card, const char* number, const char* name, const char* keeper,
+                         const char* keeperName) {
+        return QStringLiteral("IC卡号 %1 重复：已清空员工 %2 %3 的卡号，此卡保留给员工 %4 %5。")
+            .arg(QString::fromUtf8(card), QString::fromUtf8(number), QString::fromUtf8(name),
+                 QString::fromUtf8(keeper), QString::fromUtf8(keeperName));
+    };
+    const QString none = kNull;
+
+    QTest::newRow("two in service: the later registration keeps it")
+        << StaffList{{"A01", "张三", "C100"}, {"A02", "李四", "C100"}} << QStringList{none, "C100"}
+        << QStringList{lost("C100", "A01", "张三", "A02", "李四")};
+    QTest::newRow("one in service, one left: the one in service keeps it")
+        << StaffList{{"A01", "张三", "C100"}, {"A02", "李四", "C100", true}}
+        << QStringList{"C100", none} << QStringList{lost("C100", "A02", "李四", "A01", "张三")};
+    QTest::newRow("both left: the later registration keeps it")
+        << StaffList{{"A01", "张三", "C100", true}, {"A02", "李四", "C100", true}}
+        << QStringList{none, "C100"} << QStringList{lost("C100", "A01", "张三", "A02", "李四")};
+    QTest::newRow("four on one card: one line per employee losing it")
+        << StaffList{{"A01", "张三", "C7", true},
+                     {"A02", "李四", "C7"},
+                     {"A03", "王五", "C7"},
+                     {"A04", "赵六", "C7", true}}
+        << QStringList{none, none, "C7", none}
+        << QStringList{lost("C7", "A01", "张三", "A03", "王五"),
+                       lost("C7", "A02", "李四", "A03", "王五"),
+                       lost("C7", "A04", "赵六", "A03", "王五")};
+    QTest::newRow("two shared cards among others: by card, then registration")
+        << StaffList{{"A01", "张三", "C2"},
+                     {"A02", "李四", "C1"},
+                     {"A03", "王五", "C2"},
+                     {"A04", "赵六", "C3"},
+                     {"A05", "钱七", "C1"}}
+        << QStringList{none, none, "C2", "C3", "C1"}
+        << QStringList{lost("C1", "A02", "李四", "A05", "钱七"),
+                       lost("C2", "A01", "张三", "A03", "王五")};
+    QTest::newRow("no card is no clash") << StaffList{{"A01", "张三", ""},
+                                                      {"A02", "李四", ""},
+                                                      {"A03", "王五", QString()},
+                                                      {"A04", "赵六", QString()},
+                                                      {"A05", "钱七", "C1"}}
+                                         << QStringList{"", "", none, none, "C1"} << QStringList{};
+    QTest::newRow("letter case and a trailing space make other cards")
+        << StaffList{{"A01", "张三", "c100"}, {"A02", "李四", "C100"}, {"A03", "王五", "C100 "}}
+        << QStringList{"c100", "C100", "C100 "} << QStringList{};
+}
+
+void TestUpgrade::cardHeldByOneEmployeeEach()
+{
+    QFETCH(StaffList, staff);
+    QFETCH(QStringList, cardsAfter);
+    QFETCH(QStringList, report);
+    QString text;
+    createAt(kSharedCardsVersion, &text);
+    if (QTest::currentTestFailed()) return;
+    insertStaff(staff);
+    Connection& c = Connection::main();
+    c.close();
+
+    QString error;
+    QStringList changes;
+    QVERIFY2(dbadmin::upgradeDatabase(text, &error, QString(), &changes), qPrintable(error));
+    QCOMPARE(changes, report);
+
+    QVERIFY2(open(c, text, &error), qPrintable(error));
+    Query q(QStringLiteral("SELECT kardNO FROM personnel ORDER BY id"));
+    q.exec();
+    QStringList cards;
+    while (q.next()) cards << (q.value(0).isNull() ? kNull : q.value(0).toString());
+    QCOMPARE(cards, cardsAfter);
+
+    // Each card kept is now held for good: a second holder is refused.
+    int number = 0;
+    for (const QString& card : std::as_const(cards)) {
+        if (card == kNull || card.isEmpty()) continue;
+        try {
+            Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES(:p, :k)"))
+                .bind(QStringLiteral(":p"), QStringLiteral("N%1").arg(++number))
+                .bind(QStringLiteral(":k"), card)
+                .exec();
+            QFAIL(qPrintable(QStringLiteral("card %1 taken a second time").arg(card)));
+        } catch (const db::DbError& e) {
+            QVERIFY2(e.isUniqueViolation(), qPrintable(e.message()));
+        }
+    }
+}
+
+void TestUpgrade::failedStepSettlesNothing()
+{
+    QString text;
+    sharedCardDatabase(&text);
+    if (QTest::currentTestFailed()) return;
+    Connection& c = Connection::main();
+    // A table made by hand stands in the way of the step, after its settling has run.
+    c.execute(QStringLiteral("CREATE TABLE workertime (id INTEGER)"));
+    c.close();
+
+    QString error;
+    QStringList changes;
+    QVERIFY(!dbadmin::upgradeDatabase(text, &error, QString(), &changes));
+    QVERIFY(!error.isEmpty());
+    QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1Char('\n'))));
+
+    QVERIFY2(open(c, text, &error), qPrintable(error));
+    QCOMPARE(schema::storedVersion(c), kSharedCardsVersion);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM personnel WHERE kardNO='C100'")), 2);
+}
+
+void TestUpgrade::commandLinePrintsTheChanges()
+{
+    QFETCH(bool, laterFailure);
+    QString text;
+    sharedCardDatabase(&text);
+    if (QTest::currentTestFailed()) return;
+    if (laterFailure) Connection::main().execute(QStringLiteral("DROP TABLE caidanname"));
+    Connection::main().close();
+
+    QProcess ventrel;
+    ventrel.start(QStringLiteral(VENTREL_PROGRAM), {QStringLiteral("--upgrade-database"), text});
+    QVERIFY(ventrel.waitForFinished(-1));
+    QCOMPARE(ventrel.exitStatus(), QProcess::NormalExit);
+    const QString errors = QString::fromUtf8(ventrel.readAllStandardError());
+    const QStringList lines = QString::fromUtf8(ventrel.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (laterFailure) {
+        QCOMPARE(ventrel.exitCode(), 1);
+        QVERIFY2(errors.startsWith(QStringLiteral("升级数据库失败：")), qPrintable(errors));
+        QCOMPARE(lines, QStringList{kShared});
+    } else {
+        QVERIFY2(ventrel.exitCode() == 0, qPrintable(errors));
+        QCOMPARE(lines, (QStringList{kShared, QStringLiteral("数据库已是最新版本。")}));
+    }
+}
+
+void TestUpgrade::startupShowsTheChanges()
+{
+    QFETCH(bool, laterFailure);
+    QString text;
+    sharedCardDatabase(&text);
+    if (QTest::currentTestFailed()) return;
+    if (laterFailure) Connection::main().execute(QStringLiteral("DROP TABLE caidanname"));
+    FakeMessages boxes;
+    boxes.answers = {true};
+    QCOMPARE(startup::ensureUsableSchema(), !laterFailure);
+    QCOMPARE(boxes.shown.size(), 2);
+    QVERIFY(boxes.shown[0].question);
+    const QString told = boxes.shown[1].text;
+    const QString changes = QStringLiteral("\n升级时更改了以下资料，请核对：\n") + kShared;
+    if (laterFailure) {
+        QVERIFY2(told.startsWith(QStringLiteral("数据库升级失败，数据库现在是版本 %1：")
+                                     .arg(schema::currentVersion())),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(changes), qPrintable(told));
+    } else {
+        QCOMPARE(told,
+                 QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()) + changes);
+    }
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM personnel WHERE kardNO='C100'")), 1);
+}
+
+QTEST_MAIN(TestUpgrade)
+#include "tst_upgrade.moc"
