@@ -304,12 +304,7 @@ void Tbarcodefrm::btndeleteClick()
     const int r = grid_->currentRow();
     if (r < 0 || r >= rowBarcodes_.size()) return;
     try {
-        db::Transaction tx;
-        for (const char* table : {"countmakeid", "tempcountmakeid"})
-            db::Query(QStringLiteral("DELETE FROM %1 WHERE barcode=:b1").arg(QLatin1String(table)))
-                .bind(QStringLiteral(":b1"), rowBarcodes_[r])
-                .exec();
-        tx.commit();
+        procs::deleteCollectedCoupon(db::Connection::main(), rowBarcodes_[r]);
     } catch (const db::DbError& e) {
         msg::error(kFailed + QStringLiteral("\n") + e.message(), QStringLiteral("错误"), this);
         return;

@@ -27,8 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <vector>
-
 namespace {
 
 // Quantities are decimals with up to 4 places, held exactly in ten-thousandths the way Money
@@ -566,40 +564,8 @@ bool Tcountfrm::btnsaveClick()
     if (QWidget* editor = QApplication::focusWidget();
         editor && editor != grid_ && grid_->isAncestorOf(editor))
         grid_->setFocus();
-    struct Line {
-        QVariant personnelid, personnelname, deptname, makeid, workid, workname, price, amount,
-            makedate;
-    };
     try {
-        db::Transaction tx;
-        std::vector<Line> lines;
-        db::Query rows(QStringLiteral(
-            "SELECT personnelid, personnelname, deptname, makeid, workid, workname, price, amount, "
-            "makedate FROM tempcountmakeid ORDER BY BILL"));
-        rows.exec();
-        while (rows.next())
-            lines.push_back({rows.value(0), rows.value(1), rows.value(2), rows.value(3),
-                             rows.value(4), rows.value(5), rows.value(6), rows.value(7),
-                             rows.value(8)});
-        for (const Line& l : lines) {
-            db::Query insert(QStringLiteral(
-                "INSERT INTO countmakeid (personnelid, personnelname, deptname, makeid, workid, "
-                "workname, price, amount, makedate) VALUES(:personnelid, :personnelname, "
-                ":deptname, :makeid, :workid, :workname, :price, :amount, :makedate)"));
-            insert.bind(QStringLiteral(":personnelid"), l.personnelid.toString())
-                .bind(QStringLiteral(":personnelname"), l.personnelname.toString())
-                .bind(QStringLiteral(":deptname"), l.deptname.toString())
-                .bind(QStringLiteral(":makeid"), l.makeid.toString())
-                .bind(QStringLiteral(":workid"), l.workid)
-                .bind(QStringLiteral(":workname"), l.workname.toString())
-                .bind(QStringLiteral(":price"), Money::fromVariant(l.price))
-                .bind(QStringLiteral(":amount"),
-                      QVariant(roundedPieces(Quantity::fromVariant(l.amount))))
-                .bind(QStringLiteral(":makedate"), db::toDate(l.makedate))
-                .exec();
-        }
-        db::Query(QStringLiteral("DELETE FROM tempcountmakeid")).exec();
-        tx.commit();
+        procs::saveEntryList(db::Connection::main());
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
         return false;

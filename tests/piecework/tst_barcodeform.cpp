@@ -43,6 +43,7 @@ private slots:
     void saveAllEndsTheEmployeesBatch();
     void printShowsMoneyUnderSubtotal();
     void periodIncludesItsEndDay();
+    void lostRacesLeaveNothingOnTheConnection();
     void fourDesksScanTheSameCoupons();
 
 private:
@@ -52,6 +53,14 @@ private:
     {
         screen.barcodeBox()->setText(text);
         screen.barcodeEnter();
+    }
+    // Statements prepared on the connection and not yet freed (PostgreSQL keeps a list).
+    int preparedStatements(Connection& c)
+    {
+        if (c.dialect().isSQLite()) return 0;
+        return Query(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"), c)
+            .scalar()
+            .toInt();
     }
     std::unique_ptr<UnexpectedMessages> unexpected_;
     std::unique_ptr<Tbarcodefrm> screen_;
@@ -255,9 +264,30 @@ void TestBarcodeEntry::deleteRemovesTheRecord()
     screen_->btndeleteClick();
     QCOMPARE(boxes.last(), QStringLiteral("确认要删除此记录吗？"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 2);
+    const int bill = count(QStringLiteral("SELECT bill FROM countmakeid WHERE workid=1"));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM changmakeid")), 0);
     screen_->btndeleteClick();
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid WHERE workid=1")), 0);
     QCOMPARE(screen_->grid()->rowCount(), 1);
+    QCOMPARE(screen_->grid()->item(0, 1)->text(), QStringLiteral("2"));
+    // The record as it was is kept in the log of corrected records.
+    Query logged(
+        QStringLiteral("SELECT bill, personnelid, deptname, makeid, workid, workname, "
+                       "price, amount, makedate, changed FROM changmakeid"));
+    logged.exec();
+    QVERIFY(logged.next());
+    QCOMPARE(logged.value(0).toInt(), bill);
+    QCOMPARE(logged.value(1).toString(), QStringLiteral("1001"));
+    QCOMPARE(logged.value(2).toString(), QStringLiteral("车缝一组"));
+    QCOMPARE(logged.value(3).toString(), QStringLiteral("P1"));
+    QCOMPARE(logged.value(4).toInt(), 1);
+    QCOMPARE(logged.value(5).toString(), QStringLiteral("工序1"));
+    QCOMPARE(Money::fromVariant(logged.value(6)), Money::fromString(QStringLiteral("0.125")));
+    QCOMPARE(logged.value(7).toInt(), 10);
+    QCOMPARE(db::toDate(logged.value(8)), QDate::currentDate());
+    QVERIFY(db::toDateTime(logged.value(9)).isValid());
+    QVERIFY(!logged.next());
     QCOMPARE(screen_->piecesText(), QStringLiteral("10"));
     // The coupon may be scanned again now.
     scan(*screen_, barcodeOf(5, 1));
@@ -311,6 +341,46 @@ void TestBarcodeEntry::periodIncludesItsEndDay()
     QCOMPARE(q.scalar().toInt(), 1);
 }
 
+void TestBarcodeEntry::lostRacesLeaveNothingOnTheConnection()
+{
+    // A desk looks a coupon up; another desk collects it before the first one writes. The
+    // loser writes nothing, raises no error, and leaves nothing allocated on its connection.
+    Connection& mine = Connection::main();
+    Connection other(QStringLiteral("other-desk"));
+    QString error;
+    QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error),
+             qPrintable(error));
+    procs::createEntryList(other, false);
+    const procs::Employee li{
+        QStringLiteral("1002"), QStringLiteral("李强"), QStringLiteral("车缝二组"), {}, true};
+    const procs::Employee wang{
+        QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("车缝一组"), {}, true};
+    const int before = preparedStatements(mine);
+    QStringList codes;
+    for (int zhahao = 20; zhahao < 30; ++zhahao)
+        for (int workid = 1; workid <= 20; ++workid) codes << barcodeOf(zhahao, workid);
+    for (const QString& code : codes) {
+        const auto coupon = procs::couponByBarcode(mine, code);
+        QVERIFY(coupon);
+        QCOMPARE(procs::scanCoupon(other, li, code, QDate(2026, 12, 12)).outcome,
+                 procs::Scan::Written);
+        QVERIFY(!procs::collectCoupon(mine, wang, code, *coupon, QDate(2026, 12, 12)));
+    }
+    QCOMPARE(preparedStatements(mine), before);
+    // Every coupon once, for the desk that got there first; the loser's list is empty.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), codes.size());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid WHERE personnelid='1002'")),
+             codes.size());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM tempcountmakeid")), 0);
+    // The connection goes on working: the next coupon is written.
+    const QString fresh = barcodeOf(30, 1);
+    const auto coupon = procs::couponByBarcode(mine, fresh);
+    QVERIFY(coupon);
+    QVERIFY(procs::collectCoupon(mine, wang, fresh, *coupon, QDate(2026, 12, 12)));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM tempcountmakeid")), 1);
+    other.close();
+}
+
 void TestBarcodeEntry::fourDesksScanTheSameCoupons()
 {
     screen_.reset();
@@ -338,6 +408,7 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
         procs::createEntryList(c, false);
         const procs::Employee who{QStringLiteral("10%1").arg(n), QString(), QString(), QString(),
                                   false};
+        const int preparedBefore = preparedStatements(c);
         int mineWritten = 0;
         for (const QString& code : mine) {
             try {
@@ -348,8 +419,13 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
                 errors << e.message();
             }
         }
+        const int preparedAfter = preparedStatements(c);
         std::lock_guard lock(guard);
         written += mineWritten;
+        if (preparedAfter != preparedBefore)
+            errors << QStringLiteral("desk %1 left %2 prepared statements")
+                          .arg(n)
+                          .arg(preparedAfter - preparedBefore);
     };
     std::vector<std::thread> desks;
     for (int n = 0; n < 4; ++n) desks.emplace_back(desk, n);
