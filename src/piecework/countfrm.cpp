@@ -79,6 +79,12 @@ QTableWidgetItem* cell(const QString& text, bool number, bool editable = false)
     return item;
 }
 
+// The screen's money format, in the grid and the totals alike: to the tenth of a fen.
+QString shownMoney(Money m)
+{
+    return m.toString(3);
+}
+
 constexpr int kBillRole = Qt::UserRole;        // on the 制单号 cell: the list row's BILL
 constexpr int kPersonRole = Qt::UserRole + 1;  // on the 制单号 cell: the row's employee number
 constexpr int kShownRole = Qt::UserRole + 2;   // on editable cells: the value last stored
@@ -628,7 +634,7 @@ void Tcountfrm::refreshList()
         grid_->setItem(row, MakeidCol, first);
         grid_->setItem(row, WorkidCol, cell(q.value(2).toString(), true));
         grid_->setItem(row, WorknameCol, cell(q.value(3).toString(), false));
-        grid_->setItem(row, PriceCol, cell(Money::fromVariant(q.value(4)).toString(2), true));
+        grid_->setItem(row, PriceCol, cell(shownMoney(Money::fromVariant(q.value(4))), true));
         const QString amount = Quantity::fromVariant(q.value(5)).plainText();
         auto* amountCell = cell(amount, true, true);
         amountCell->setData(kShownRole, amount);
@@ -669,7 +675,7 @@ void Tcountfrm::refreshTotals()
         msg::error(e.message(), QStringLiteral("错误"), this);
         return;
     }
-    moneyTotal_->setText(money.toString(3));
+    moneyTotal_->setText(shownMoney(money));
     amountTotal_->setText(pieces.plainText());
 }
 
