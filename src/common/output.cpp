@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -15,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QToolBar>
 
 #include <cmath>
@@ -24,7 +26,23 @@ namespace report {
 namespace {
 
 QString pdfDir;
-int pdfCounter = 0;
+int pdfCounter = 0;  // the number last taken in pdfDir
+
+// The highest n of the print-n.pdf files in dir (0 when there are none): a run goes on after
+// the jobs of the runs before, which may not have been printed yet.
+int highestPrintNumber(const QString& dir)
+{
+    static const QRegularExpression name(QStringLiteral("^print-(\\d+)\\.pdf$"));
+    int highest = 0;
+    const QStringList files = QDir(dir).entryList({QStringLiteral("print-*.pdf")}, QDir::Files);
+    for (const QString& file : files) {
+        const QRegularExpressionMatch m = name.match(file);
+        bool ok = false;
+        const int n = m.hasMatch() ? m.captured(1).toInt(&ok) : 0;
+        if (ok && n > highest) highest = n;
+    }
+    return highest;
+}
 
 QPageLayout pageLayout(const Document& doc)
 {
@@ -38,7 +56,9 @@ void setPrintToPdfDir(const QString& dir)
 {
     pdfDir = dir;
     pdfCounter = 0;
-    if (!dir.isEmpty()) QDir().mkpath(dir);
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    pdfCounter = highestPrintNumber(dir);
 }
 
 QString printToPdfDir()
@@ -130,9 +150,10 @@ void render(const Document& doc, QPainter& painter, QPagedPaintDevice& device, b
     }
 }
 
-bool writePdf(const Document& doc, const QString& path, QString* error)
+namespace {
+
+bool paintPdf(const Document& doc, QPdfWriter& writer, const QString& path, QString* error)
 {
-    QPdfWriter writer(path);
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("Ventrel"));
     writer.setResolution(600);
@@ -147,13 +168,45 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     return true;
 }
 
+// The next free print-n.pdf of the print-to-PDF folder, created empty and held open. The file
+// is created only if it does not exist, so neither an earlier run's file nor one that another
+// program took a moment ago is overwritten: a number found taken is skipped.
+bool nextPrintFile(QFile& file, QString* error)
+{
+    constexpr int kTries = 100000;
+    for (int i = 0; i < kTries; ++i) {
+        file.setFileName(QDir(pdfDir).filePath(
+            QStringLiteral("print-%1.pdf").arg(++pdfCounter, 4, 10, QLatin1Char('0'))));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+        if (!file.exists()) break;  // not a clash: the folder cannot be written
+    }
+    *error = QStringLiteral("无法写入文件 %1").arg(file.fileName());
+    return false;
+}
+
+bool printToFolder(const Document& doc, QString* error)
+{
+    QFile file;
+    if (!nextPrintFile(file, error)) return false;
+    QPdfWriter writer(&file);
+    if (paintPdf(doc, writer, file.fileName(), error)) return true;
+    file.remove();
+    return false;
+}
+
+}  // namespace
+
+bool writePdf(const Document& doc, const QString& path, QString* error)
+{
+    QPdfWriter writer(path);
+    return paintPdf(doc, writer, path, error);
+}
+
 bool print(const Document& doc, QWidget* parent)
 {
     if (!pdfDir.isEmpty()) {
-        const QString path = QDir(pdfDir).filePath(
-            QStringLiteral("print-%1.pdf").arg(++pdfCounter, 4, 10, QLatin1Char('0')));
         QString error;
-        if (!writePdf(doc, path, &error)) {
+        if (!printToFolder(doc, &error)) {
             msg::error(error, QStringLiteral("错误"), parent);
             return false;
         }

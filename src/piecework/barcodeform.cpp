@@ -12,6 +12,7 @@
 #include "piecework/yuangongcheck.h"
 #include "server/pieceprocs.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,6 +31,18 @@ namespace {
 const QString kFailed = QStringLiteral("操作失误，请重新执行");
 constexpr double kLetterWidthMm = 215.9;
 constexpr double kLetterHeightMm = 279.4;
+
+// The screen's formats, in the grid and the totals alike: money to the tenth of a fen, pieces as
+// whole numbers.
+QString shownMoney(Money m)
+{
+    return m.toString(3);
+}
+
+QString shownPieces(qint64 pieces)
+{
+    return QString::number(pieces);
+}
 
 QLabel* shown(QWidget* parent)
 {
@@ -72,6 +85,11 @@ Tbarcodefrm::Tbarcodefrm(QWidget* parent) : QWidget(parent)
     date_ = new QDateEdit(QDate::currentDate(), coupon);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    refusal_ = new QLabel(coupon);
+    refusal_->setStyleSheet(QStringLiteral("color: #d00000; font-weight: bold"));
+    QFont large = refusal_->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    refusal_->setFont(large);
     collected_ = new QLabel(coupon);
     collected_->setStyleSheet(QStringLiteral("color: #b00000"));
     auto* k = new QGridLayout(coupon);
@@ -80,7 +98,8 @@ Tbarcodefrm::Tbarcodefrm(QWidget* parent) : QWidget(parent)
     addField(k, 2, QStringLiteral("制单名称："), makeidname_, 5);
     addField(k, 3, QStringLiteral("件数："), total_, 5);
     addField(k, 4, QStringLiteral("日期："), date_, 5);
-    k->addWidget(collected_, 1, 0, 1, 10);
+    k->addWidget(refusal_, 1, 0, 1, 3);
+    k->addWidget(collected_, 1, 3, 1, 7);
 
     grid_ = new QTableWidget(0, 6, this);
     grid_->setHorizontalHeaderLabels({QStringLiteral("制单号"), QStringLiteral("工序"),
@@ -176,6 +195,21 @@ QString Tbarcodefrm::makeidText() const
     return makeid_->text();
 }
 
+QString Tbarcodefrm::makeidnameText() const
+{
+    return makeidname_->text();
+}
+
+QString Tbarcodefrm::totalText() const
+{
+    return total_->text();
+}
+
+QString Tbarcodefrm::refusalText() const
+{
+    return refusal_->text();
+}
+
 QString Tbarcodefrm::collectedText() const
 {
     return collected_->text();
@@ -237,13 +271,14 @@ void Tbarcodefrm::barcodeEnter()
     who.id = personnelid_->text().trimmed();
     who.name = name_->text();
     who.dept = dept_->text();
+    refusal_->clear();
     collected_->clear();
     procs::Scan scan;
     try {
         scan = procs::scanCoupon(db::Connection::main(), who, barcode_->text(), date_->date());
     } catch (const db::DbError& e) {
-        msg::error(kFailed + QStringLiteral("\n") + e.message(), QStringLiteral("错误"), this);
-        barcode_->selectAll();
+        refuse(kFailed,
+               QStringLiteral("条形码 %1 未录入：%2").arg(barcode_->text().trimmed(), e.message()));
         return;
     }
     switch (scan.outcome) {
@@ -251,43 +286,59 @@ void Tbarcodefrm::barcodeEnter()
             return;
         case procs::Scan::AlreadyCollected:
             // Who has it already, so the clerk can settle it at the desk.
-            collected_->setText(QStringLiteral("条形码 %1 已由 %2 %3 于 %4 录入")
-                                    .arg(scan.barcode,
-                                         scan.by.personnelid.isEmpty()
-                                             ? QStringLiteral("（无员工号）")
-                                             : scan.by.personnelid,
-                                         scan.by.personnelname,
-                                         scan.by.makedate.toString(QStringLiteral("yyyy-MM-dd"))));
-            msg::warning(QStringLiteral("此条形已输入过"), QStringLiteral("提示"), this);
-            barcode_->setFocus();
-            barcode_->selectAll();
+            refuse(QStringLiteral("此条形已输入过"),
+                   QStringLiteral("条形码 %1 已由 %2 %3 于 %4 录入")
+                       .arg(scan.barcode,
+                            scan.by.personnelid.isEmpty() ? QStringLiteral("（无员工号）")
+                                                          : scan.by.personnelid,
+                            scan.by.personnelname,
+                            scan.by.makedate.toString(QStringLiteral("yyyy-MM-dd"))));
             return;
         case procs::Scan::Unknown:
-            msg::warning(QStringLiteral("无此条形码"), QStringLiteral("提示"), this);
-            barcode_->setFocus();
-            barcode_->selectAll();
+            refuse(QStringLiteral("无此条形码"), QStringLiteral("条形码 %1").arg(scan.barcode));
             return;
         case procs::Scan::Written:
             break;
     }
     makeid_->setText(scan.coupon.makeid);
     makeidname_->setText(scan.coupon.makeidname);
-    total_->setText(QString::number(scan.coupon.makeidtotal));
-    const int r = grid_->rowCount();
-    grid_->insertRow(r);
-    const QStringList cells{scan.coupon.makeid,
-                            QString::number(scan.coupon.workid),
-                            scan.coupon.workname,
-                            scan.coupon.price.plainText(),
-                            QString::number(scan.coupon.amount),
-                            date_->date().toString(QStringLiteral("yyyy-MM-dd"))};
-    for (int i = 0; i < cells.size(); ++i) grid_->setItem(r, i, new QTableWidgetItem(cells[i]));
+    total_->setText(shownPieces(scan.coupon.makeidtotal));
+    appendRow({scan.coupon.makeid, QString::number(scan.coupon.workid), scan.coupon.workname,
+               shownMoney(scan.coupon.price), shownPieces(scan.coupon.amount),
+               date_->date().toString(QStringLiteral("yyyy-MM-dd"))});
     rowBarcodes_ << scan.barcode;
-    grid_->setCurrentCell(r, 0);
-    money_->setText(scan.totals.money.toString(3));
-    pieces_->setText(QString::number(scan.totals.pieces));
+    grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+    money_->setText(shownMoney(scan.totals.money));
+    pieces_->setText(shownPieces(scan.totals.pieces));
     barcode_->clear();
     barcode_->setFocus();
+}
+
+void Tbarcodefrm::refuse(const QString& why, const QString& detail)
+{
+    // The panel must not go on showing the coupon before, as if it were this one.
+    clearCoupon();
+    refusal_->setText(why);
+    collected_->setText(detail);
+    QApplication::beep();
+    barcode_->setFocus();
+    barcode_->selectAll();
+}
+
+void Tbarcodefrm::clearCoupon()
+{
+    for (QLabel* label : {makeid_, makeidname_, total_}) label->clear();
+}
+
+void Tbarcodefrm::appendRow(const QStringList& cells)
+{
+    const int r = grid_->rowCount();
+    grid_->insertRow(r);
+    for (int i = 0; i < cells.size(); ++i) {
+        auto* item = new QTableWidgetItem(cells[i]);
+        if (i == 1 || i == 3 || i == 4) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid_->setItem(r, i, item);
+    }
 }
 
 void Tbarcodefrm::btnsaveClick()
@@ -305,12 +356,7 @@ void Tbarcodefrm::btndeleteClick()
     const int r = grid_->currentRow();
     if (r < 0 || r >= rowBarcodes_.size()) return;
     try {
-        db::Transaction tx;
-        for (const char* table : {"countmakeid", "tempcountmakeid"})
-            db::Query(QStringLiteral("DELETE FROM %1 WHERE barcode=:b1").arg(QLatin1String(table)))
-                .bind(QStringLiteral(":b1"), rowBarcodes_[r])
-                .exec();
-        tx.commit();
+        procs::deleteCollectedCoupon(db::Connection::main(), rowBarcodes_[r]);
     } catch (const db::DbError& e) {
         msg::error(kFailed + QStringLiteral("\n") + e.message(), QStringLiteral("错误"), this);
         return;
@@ -355,16 +401,10 @@ void Tbarcodefrm::reloadList()
                            "ORDER BY BILL"));
         q.exec();
         while (q.next()) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            const QStringList cells{q.value(0).toString().trimmed(),
-                                    q.value(1).toString(),
-                                    q.value(2).toString().trimmed(),
-                                    Money::fromVariant(q.value(3)).plainText(),
-                                    q.value(4).toString(),
-                                    db::toDate(q.value(5)).toString(QStringLiteral("yyyy-MM-dd"))};
-            for (int i = 0; i < cells.size(); ++i)
-                grid_->setItem(r, i, new QTableWidgetItem(cells[i]));
+            appendRow({q.value(0).toString().trimmed(), q.value(1).toString(),
+                       q.value(2).toString().trimmed(), shownMoney(Money::fromVariant(q.value(3))),
+                       shownPieces(q.value(4).toLongLong()),
+                       db::toDate(q.value(5)).toString(QStringLiteral("yyyy-MM-dd"))});
             rowBarcodes_ << q.value(6).toString().trimmed();
         }
     } catch (const db::DbError& e) {
@@ -381,8 +421,8 @@ void Tbarcodefrm::refreshTotals()
     } catch (const db::DbError& e) {
         showError(e, this);
     }
-    money_->setText(t.money.toString(3));
-    pieces_->setText(QString::number(t.pieces));
+    money_->setText(shownMoney(t.money));
+    pieces_->setText(shownPieces(t.pieces));
 }
 
 report::Document Tbarcodefrm::listDocument() const

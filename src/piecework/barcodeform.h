@@ -27,6 +27,9 @@ public:
     QString nameText() const;
     QString deptText() const;
     QString makeidText() const;
+    QString makeidnameText() const;
+    QString totalText() const;      // 件数 of the coupon panel
+    QString refusalText() const;    // why the last code scanned was not written
     QString collectedText() const;  // who collected a coupon scanned again, and when
     QString moneyText() const;      // 总额
     QString piecesText() const;     // 总数
@@ -45,6 +48,11 @@ protected:
 private:
     void reloadList();
     void refreshTotals();
+    void appendRow(const QStringList& cells);
+    // A code that is not written: said in the coupon panel, not in a box that would take the
+    // scanner's next code as its keystrokes. The code stays selected, so the next scan replaces it.
+    void refuse(const QString& why, const QString& detail = QString());
+    void clearCoupon();
 
     QLineEdit* personnelid_;
     QLabel* name_;
@@ -54,6 +62,7 @@ private:
     QLabel* makeid_;
     QLabel* makeidname_;
     QLabel* total_;
+    QLabel* refusal_;
     QLabel* collected_;
     QDateEdit* date_;
     QTableWidget* grid_;

@@ -27,8 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <vector>
-
 namespace {
 
 // Quantities are decimals with up to 4 places, held exactly in ten-thousandths the way Money
@@ -79,6 +77,12 @@ QTableWidgetItem* cell(const QString& text, bool number, bool editable = false)
     item->setFlags(flags);
     if (number) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
+}
+
+// The screen's money format, in the grid and the totals alike: to the tenth of a fen.
+QString shownMoney(Money m)
+{
+    return m.toString(3);
 }
 
 constexpr int kBillRole = Qt::UserRole;        // on the 制单号 cell: the list row's BILL
@@ -566,40 +570,8 @@ bool Tcountfrm::btnsaveClick()
     if (QWidget* editor = QApplication::focusWidget();
         editor && editor != grid_ && grid_->isAncestorOf(editor))
         grid_->setFocus();
-    struct Line {
-        QVariant personnelid, personnelname, deptname, makeid, workid, workname, price, amount,
-            makedate;
-    };
     try {
-        db::Transaction tx;
-        std::vector<Line> lines;
-        db::Query rows(QStringLiteral(
-            "SELECT personnelid, personnelname, deptname, makeid, workid, workname, price, amount, "
-            "makedate FROM tempcountmakeid ORDER BY BILL"));
-        rows.exec();
-        while (rows.next())
-            lines.push_back({rows.value(0), rows.value(1), rows.value(2), rows.value(3),
-                             rows.value(4), rows.value(5), rows.value(6), rows.value(7),
-                             rows.value(8)});
-        for (const Line& l : lines) {
-            db::Query insert(QStringLiteral(
-                "INSERT INTO countmakeid (personnelid, personnelname, deptname, makeid, workid, "
-                "workname, price, amount, makedate) VALUES(:personnelid, :personnelname, "
-                ":deptname, :makeid, :workid, :workname, :price, :amount, :makedate)"));
-            insert.bind(QStringLiteral(":personnelid"), l.personnelid.toString())
-                .bind(QStringLiteral(":personnelname"), l.personnelname.toString())
-                .bind(QStringLiteral(":deptname"), l.deptname.toString())
-                .bind(QStringLiteral(":makeid"), l.makeid.toString())
-                .bind(QStringLiteral(":workid"), l.workid)
-                .bind(QStringLiteral(":workname"), l.workname.toString())
-                .bind(QStringLiteral(":price"), Money::fromVariant(l.price))
-                .bind(QStringLiteral(":amount"),
-                      QVariant(roundedPieces(Quantity::fromVariant(l.amount))))
-                .bind(QStringLiteral(":makedate"), db::toDate(l.makedate))
-                .exec();
-        }
-        db::Query(QStringLiteral("DELETE FROM tempcountmakeid")).exec();
-        tx.commit();
+        procs::saveEntryList(db::Connection::main());
     } catch (const db::DbError& e) {
         msg::error(e.message(), QStringLiteral("错误"), this);
         return false;
@@ -662,7 +634,7 @@ void Tcountfrm::refreshList()
         grid_->setItem(row, MakeidCol, first);
         grid_->setItem(row, WorkidCol, cell(q.value(2).toString(), true));
         grid_->setItem(row, WorknameCol, cell(q.value(3).toString(), false));
-        grid_->setItem(row, PriceCol, cell(Money::fromVariant(q.value(4)).toString(2), true));
+        grid_->setItem(row, PriceCol, cell(shownMoney(Money::fromVariant(q.value(4))), true));
         const QString amount = Quantity::fromVariant(q.value(5)).plainText();
         auto* amountCell = cell(amount, true, true);
         amountCell->setData(kShownRole, amount);
@@ -703,7 +675,7 @@ void Tcountfrm::refreshTotals()
         msg::error(e.message(), QStringLiteral("错误"), this);
         return;
     }
-    moneyTotal_->setText(money.toString(3));
+    moneyTotal_->setText(shownMoney(money));
     amountTotal_->setText(pieces.plainText());
 }
 

@@ -2,6 +2,8 @@
 
 #include "common/db.h"
 
+#include <QDateTime>
+
 namespace procs {
 
 void createEntryList(db::Connection& c, bool manual)
@@ -105,31 +107,7 @@ Scan scanCoupon(db::Connection& c, const Employee& who, const QString& barcodeTe
         return scan;
     }
     scan.coupon = *coupon;
-    try {
-        db::Transaction tx(c);
-        for (const char* table : {"countmakeid", "tempcountmakeid"}) {
-            db::Query q(QStringLiteral("INSERT INTO %1 (personnelname, barcode, personnelid, "
-                                       "makeid, workid, workname, price, "
-                                       "amount, makedate, deptname) VALUES(:personnelname, "
-                                       ":barcode, :personnelid, :makeid, "
-                                       ":workid, :workname, :price, :amount, :makedate, :deptname)")
-                            .arg(QLatin1String(table)),
-                        c);
-            q.bind(QStringLiteral(":personnelname"), who.name)
-                .bind(QStringLiteral(":barcode"), scan.barcode)
-                .bind(QStringLiteral(":personnelid"), who.id)
-                .bind(QStringLiteral(":makeid"), coupon->makeid)
-                .bind(QStringLiteral(":workid"), coupon->workid)
-                .bind(QStringLiteral(":workname"), coupon->workname)
-                .bind(QStringLiteral(":price"), coupon->price)
-                .bind(QStringLiteral(":amount"), coupon->amount)
-                .bind(QStringLiteral(":makedate"), date)
-                .bind(QStringLiteral(":deptname"), who.dept)
-                .exec();
-        }
-        tx.commit();
-    } catch (const db::DbError& e) {
-        if (!e.isUniqueViolation()) throw;
+    if (!collectCoupon(c, who, scan.barcode, *coupon, date)) {
         // Another workstation wrote it between the check and the insert.
         scan.outcome = Scan::AlreadyCollected;
         if (const auto by = collectedBy(c, scan.barcode)) scan.by = *by;
@@ -138,6 +116,78 @@ Scan scanCoupon(db::Connection& c, const Employee& who, const QString& barcodeTe
     scan.outcome = Scan::Written;
     scan.totals = employeeTotals(c, who.id);
     return scan;
+}
+
+bool collectCoupon(db::Connection& c, const Employee& who, const QString& barcode,
+                   const CouponInfo& coupon, const QDate& date)
+{
+    // A unique violation would abort the transaction, and on PostgreSQL the driver could then not
+    // free the statement it had prepared: every lost race would leave one behind on the
+    // connection. ON CONFLICT turns the loss into an insert of no row instead.
+    static const QString columns = QStringLiteral(
+        "(personnelname, barcode, personnelid, makeid, workid, workname, price, amount, "
+        "makedate, deptname) VALUES(:personnelname, :barcode, :personnelid, :makeid, :workid, "
+        ":workname, :price, :amount, :makedate, :deptname)");
+    const auto insert = [&](const QString& sql) {
+        db::Query q(sql, c);
+        q.bind(QStringLiteral(":personnelname"), who.name)
+            .bind(QStringLiteral(":barcode"), barcode)
+            .bind(QStringLiteral(":personnelid"), who.id)
+            .bind(QStringLiteral(":makeid"), coupon.makeid)
+            .bind(QStringLiteral(":workid"), coupon.workid)
+            .bind(QStringLiteral(":workname"), coupon.workname)
+            .bind(QStringLiteral(":price"), coupon.price)
+            .bind(QStringLiteral(":amount"), coupon.amount)
+            .bind(QStringLiteral(":makedate"), date)
+            .bind(QStringLiteral(":deptname"), who.dept)
+            .exec();
+        return q.rowsAffected();
+    };
+    db::Transaction tx(c);
+    if (insert(QStringLiteral("INSERT INTO countmakeid ") + columns +
+               QStringLiteral(" ON CONFLICT (barcode) DO NOTHING")) != 1)
+        return false;
+    insert(QStringLiteral("INSERT INTO tempcountmakeid ") + columns);
+    tx.commit();
+    return true;
+}
+
+bool deleteCollectedCoupon(db::Connection& c, const QString& barcode)
+{
+    db::Transaction tx(c);
+    db::Query log(QStringLiteral("INSERT INTO changmakeid (bill, personnelid, deptname, makeid, "
+                                 "workid, workname, price, amount, makedate, changed) "
+                                 "SELECT bill, personnelid, deptname, makeid, workid, workname, "
+                                 "price, amount, makedate, :now FROM countmakeid WHERE barcode=:b"),
+                  c);
+    log.bind(QStringLiteral(":now"), QDateTime::currentDateTime())
+        .bind(QStringLiteral(":b"), barcode)
+        .exec();
+    db::Query record(QStringLiteral("DELETE FROM countmakeid WHERE barcode=:b"), c);
+    record.bind(QStringLiteral(":b"), barcode).exec();
+    db::Query(QStringLiteral("DELETE FROM tempcountmakeid WHERE barcode=:b"), c)
+        .bind(QStringLiteral(":b"), barcode)
+        .exec();
+    tx.commit();
+    return record.rowsAffected() > 0;
+}
+
+int saveEntryList(db::Connection& c)
+{
+    // round() of a positive quantity is half up on both engines; the list holds only positive
+    // quantities.
+    db::Transaction tx(c);
+    db::Query save(
+        QStringLiteral(
+            "INSERT INTO countmakeid (personnelid, personnelname, deptname, makeid, workid, "
+            "workname, price, amount, makedate) SELECT personnelid, personnelname, deptname, "
+            "makeid, workid, workname, price, CAST(round(amount) AS INTEGER), makedate "
+            "FROM tempcountmakeid ORDER BY BILL"),
+        c);
+    save.exec();
+    c.execute(QStringLiteral("DELETE FROM tempcountmakeid"));
+    tx.commit();
+    return save.rowsAffected();
 }
 
 }  // namespace procs

@@ -73,4 +73,21 @@ struct Scan {
 Scan scanCoupon(db::Connection& c, const Employee& who, const QString& barcodeText,
                 const QDate& date);
 
+// The writing step of a scan: the coupon's record and its entry-list row, in one transaction,
+// unless a record of this barcode exists. Returns false, having written nothing, when another
+// workstation collected the coupon since it was looked up. That outcome is reached without a
+// failed statement, so a desk that loses many races leaves nothing behind on its connection.
+bool collectCoupon(db::Connection& c, const Employee& who, const QString& barcode,
+                   const CouponInfo& coupon, const QDate& date);
+
+// Takes back a collected coupon: the record is copied as it was into changmakeid (the log of
+// corrected records) and deleted, with its entry-list row, in one transaction. Returns false
+// when no record holds the barcode (the list row goes all the same).
+bool deleteCollectedCoupon(db::Connection& c, const QString& barcode);
+
+// Writes every line of a manual entry list as a piece-rate record, the quantity rounded half up
+// to whole pieces, and empties the list: one statement for all lines, in one transaction.
+// Returns the number of records written.
+int saveEntryList(db::Connection& c);
+
 }  // namespace procs

@@ -37,12 +37,16 @@ private slots:
     void sameCouponTwice();
     void notACoupon_data();
     void notACoupon();
+    void scanWhileARefusalIsShown_data();
+    void scanWhileARefusalIsShown();
     void noEmployeeNumberStillWrites();
     void buttonsTakeTheSamePath();
     void deleteRemovesTheRecord();
     void saveAllEndsTheEmployeesBatch();
+    void gridAndTotalsUseTheScreensFormats();
     void printShowsMoneyUnderSubtotal();
     void periodIncludesItsEndDay();
+    void lostRacesLeaveNothingOnTheConnection();
     void fourDesksScanTheSameCoupons();
 
 private:
@@ -52,6 +56,32 @@ private:
     {
         screen.barcodeBox()->setText(text);
         screen.barcodeEnter();
+    }
+    // As a scanner does it: the characters, then Enter, into whatever has the focus.
+    void scanWithKeys(const QString& text)
+    {
+        QWidget* target = screen_->focusWidget();
+        QVERIFY(target);
+        QTest::keyClicks(target, text);
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+    // The refusal is said in the coupon panel and the code stays selected in 条形码, so the
+    // next scan replaces it; no box takes the focus.
+    void verifyRefused(const FakeMessages& boxes, const QString& why, const QString& code)
+    {
+        QCOMPARE(screen_->refusalText(), why);
+        QVERIFY2(boxes.shown.isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        QCOMPARE(screen_->focusWidget(), screen_->barcodeBox());
+        QCOMPARE(screen_->barcodeBox()->selectedText(), screen_->barcodeBox()->text());
+        QCOMPARE(screen_->barcodeBox()->text().trimmed(), code);
+    }
+    // Statements prepared on the connection and not yet freed (PostgreSQL keeps a list).
+    int preparedStatements(Connection& c)
+    {
+        if (c.dialect().isSQLite()) return 0;
+        return Query(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"), c)
+            .scalar()
+            .toInt();
     }
     std::unique_ptr<UnexpectedMessages> unexpected_;
     std::unique_ptr<Tbarcodefrm> screen_;
@@ -185,7 +215,7 @@ void TestBarcodeEntry::sameCouponTwice()
     FakeMessages boxes;
     const int rows = screen_->grid()->rowCount();
     scan(*screen_, where == QLatin1String("padded") ? code : QStringLiteral(" %1").arg(code));
-    QCOMPARE(boxes.last(), QStringLiteral("此条形已输入过"));
+    verifyRefused(boxes, QStringLiteral("此条形已输入过"), code);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 1);
     QCOMPARE(screen_->grid()->rowCount(), rows);
     // The coupon panel says who has it.
@@ -210,12 +240,81 @@ void TestBarcodeEntry::notACoupon()
 {
     QFETCH(QString, change);
     QFETCH(bool, useFiller);
+    // A coupon before fills the panel.
+    scan(*screen_, barcodeOf(3, 1));
+    QCOMPARE(screen_->makeidText(), QStringLiteral("P1"));
+    QCOMPARE(screen_->makeidnameText(), QStringLiteral("女衬衫"));
+    QCOMPARE(screen_->totalText(), QStringLiteral("800"));
     if (!change.isEmpty()) Query(change).exec();
     FakeMessages boxes;
-    scan(*screen_, useFiller ? QStringLiteral("0") : barcodeOf(3, 2));
-    QCOMPARE(boxes.last(), QStringLiteral("无此条形码"));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 0);
-    QCOMPARE(screen_->grid()->rowCount(), 0);
+    const QString code = useFiller ? QStringLiteral("0") : barcodeOf(3, 2);
+    scan(*screen_, code);
+    verifyRefused(boxes, QStringLiteral("无此条形码"), code);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 1);
+    QCOMPARE(screen_->grid()->rowCount(), 1);
+    // Nothing of the coupon before is left to be taken for this one.
+    QCOMPARE(screen_->makeidText(), QString());
+    QCOMPARE(screen_->makeidnameText(), QString());
+    QCOMPARE(screen_->totalText(), QString());
+}
+
+void TestBarcodeEntry::scanWhileARefusalIsShown_data()
+{
+    QTest::addColumn<QString>("refused");  // what the scan before was
+    QTest::addColumn<QString>("next");     // what the scanner sends while the refusal shows
+    for (const char* refused : {"collected", "unknown"}) {
+        QTest::addRow("%s, then a new coupon", refused) << refused << "new";
+        QTest::addRow("%s, then a collected coupon", refused) << refused << "collected";
+        QTest::addRow("%s, then an unknown code", refused) << refused << "unknown";
+    }
+}
+
+void TestBarcodeEntry::scanWhileARefusalIsShown()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, next);
+    const auto code = [this](const QString& kind, int zhahao) {
+        if (kind == QLatin1String("unknown")) return QStringLiteral("X%1").arg(zhahao);
+        return barcodeOf(zhahao, 1);
+    };
+    QTRY_COMPARE(screen_->focusWidget(), screen_->personnelidBox());
+    scanWithKeys(QStringLiteral("1001"));
+    QCOMPARE(screen_->focusWidget(), screen_->barcodeBox());
+    // Coupons collected before: bundles 10 and 11.
+    scanWithKeys(barcodeOf(10, 1));
+    scanWithKeys(barcodeOf(11, 1));
+    FakeMessages boxes;
+    const QString first =
+        refused == QLatin1String("collected") ? barcodeOf(10, 1) : code(refused, 12);
+    scanWithKeys(first);
+    verifyRefused(boxes,
+                  refused == QLatin1String("collected") ? QStringLiteral("此条形已输入过")
+                                                        : QStringLiteral("无此条形码"),
+                  first);
+    // The scanner goes on at once, into the same box.
+    const QString second = next == QLatin1String("collected") ? barcodeOf(11, 1) : code(next, 13);
+    scanWithKeys(second);
+    if (next == QLatin1String("new")) {
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 3);
+        QCOMPARE(Query(QStringLiteral("SELECT personnelid FROM countmakeid WHERE barcode=:b"))
+                     .bind(QStringLiteral(":b"), second)
+                     .scalar()
+                     .toString(),
+                 QStringLiteral("1001"));
+        QCOMPARE(screen_->refusalText(), QString());
+        QCOMPARE(screen_->barcodeBox()->text(), QString());
+        QCOMPARE(screen_->makeidText(), QStringLiteral("P1"));
+        QCOMPARE(screen_->grid()->rowCount(), 3);
+        QVERIFY(boxes.shown.isEmpty());
+    } else {
+        verifyRefused(boxes,
+                      next == QLatin1String("collected") ? QStringLiteral("此条形已输入过")
+                                                         : QStringLiteral("无此条形码"),
+                      second);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 2);
+        QCOMPARE(screen_->grid()->rowCount(), 2);
+    }
+    QCOMPARE(screen_->focusWidget(), screen_->barcodeBox());
 }
 
 void TestBarcodeEntry::noEmployeeNumberStillWrites()
@@ -237,7 +336,8 @@ void TestBarcodeEntry::buttonsTakeTheSamePath()
     screen_->btnsaveClick();
     screen_->barcodeBox()->setText(barcodeOf(4, 1));
     screen_->btnsaveClick();
-    QCOMPARE(boxes.last(), QStringLiteral("此条形已输入过"));
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(screen_->refusalText(), QStringLiteral("此条形已输入过"));
     screen_->barcodeBox()->setText(barcodeOf(4, 2));
     screen_->button(QStringLiteral("新  增"))->click();
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 2);
@@ -255,9 +355,30 @@ void TestBarcodeEntry::deleteRemovesTheRecord()
     screen_->btndeleteClick();
     QCOMPARE(boxes.last(), QStringLiteral("确认要删除此记录吗？"));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 2);
+    const int bill = count(QStringLiteral("SELECT bill FROM countmakeid WHERE workid=1"));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM changmakeid")), 0);
     screen_->btndeleteClick();
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid WHERE workid=1")), 0);
     QCOMPARE(screen_->grid()->rowCount(), 1);
+    QCOMPARE(screen_->grid()->item(0, 1)->text(), QStringLiteral("2"));
+    // The record as it was is kept in the log of corrected records.
+    Query logged(
+        QStringLiteral("SELECT bill, personnelid, deptname, makeid, workid, workname, "
+                       "price, amount, makedate, changed FROM changmakeid"));
+    logged.exec();
+    QVERIFY(logged.next());
+    QCOMPARE(logged.value(0).toInt(), bill);
+    QCOMPARE(logged.value(1).toString(), QStringLiteral("1001"));
+    QCOMPARE(logged.value(2).toString(), QStringLiteral("车缝一组"));
+    QCOMPARE(logged.value(3).toString(), QStringLiteral("P1"));
+    QCOMPARE(logged.value(4).toInt(), 1);
+    QCOMPARE(logged.value(5).toString(), QStringLiteral("工序1"));
+    QCOMPARE(Money::fromVariant(logged.value(6)), Money::fromString(QStringLiteral("0.125")));
+    QCOMPARE(logged.value(7).toInt(), 10);
+    QCOMPARE(db::toDate(logged.value(8)), QDate::currentDate());
+    QVERIFY(db::toDateTime(logged.value(9)).isValid());
+    QVERIFY(!logged.next());
     QCOMPARE(screen_->piecesText(), QStringLiteral("10"));
     // The coupon may be scanned again now.
     scan(*screen_, barcodeOf(5, 1));
@@ -299,6 +420,39 @@ void TestBarcodeEntry::printShowsMoneyUnderSubtotal()
     QVERIFY(texts.contains(QStringLiteral("合计（金额单位为‘元’）    数量：20    小计：28.75")));
 }
 
+void TestBarcodeEntry::gridAndTotalsUseTheScreensFormats()
+{
+    // Prices 1 (工序8) and 1.5 (工序12): money to the tenth of a fen, pieces whole, in the rows
+    // written by a scan and in those read back into the list.
+    const auto rowOf = [this](int r) {
+        QStringList cells;
+        for (int c = 0; c < screen_->grid()->columnCount(); ++c)
+            cells << screen_->grid()->item(r, c)->text();
+        return cells;
+    };
+    screen_->dateBox()->setDate(QDate(2026, 12, 10));
+    screen_->personnelidBox()->setText(QStringLiteral("1002"));
+    screen_->personnelidEnter();
+    scan(*screen_, barcodeOf(12, 8));
+    screen_->personnelidBox()->setText(QStringLiteral("1001"));
+    screen_->personnelidEnter();
+    scan(*screen_, barcodeOf(12, 12));
+    const QStringList one{"P1", "8", "工序8", "1.000", "10", "2026-12-10"};
+    const QStringList other{"P1", "12", "工序12", "1.500", "10", "2026-12-10"};
+    QCOMPARE(rowOf(0), one);
+    QCOMPARE(rowOf(1), other);
+    QCOMPARE(screen_->moneyText(), QStringLiteral("15.000"));
+    QCOMPARE(screen_->piecesText(), QStringLiteral("10"));
+    FakeMessages boxes;
+    screen_->btnsaveallClick();  // 1001's rows go; 1002's are read back
+    QCOMPARE(screen_->grid()->rowCount(), 1);
+    QCOMPARE(rowOf(0), one);
+    screen_->personnelidBox()->setText(QStringLiteral("1002"));
+    screen_->personnelidEnter();
+    QCOMPARE(screen_->moneyText(), QStringLiteral("10.000"));
+    QCOMPARE(screen_->piecesText(), QStringLiteral("10"));
+}
+
 void TestBarcodeEntry::periodIncludesItsEndDay()
 {
     screen_->dateBox()->setDate(QDate(2026, 12, 31));
@@ -309,6 +463,46 @@ void TestBarcodeEntry::periodIncludesItsEndDay()
     q.bind(QStringLiteral(":a"), QDate(2026, 12, 1))
         .bind(QStringLiteral(":b"), QDate(2026, 12, 31));
     QCOMPARE(q.scalar().toInt(), 1);
+}
+
+void TestBarcodeEntry::lostRacesLeaveNothingOnTheConnection()
+{
+    // A desk looks a coupon up; another desk collects it before the first one writes. The
+    // loser writes nothing, raises no error, and leaves nothing allocated on its connection.
+    Connection& mine = Connection::main();
+    Connection other(QStringLiteral("other-desk"));
+    QString error;
+    QVERIFY2(other.open(*db::parseConnectionString(connection_, QString()).settings, &error),
+             qPrintable(error));
+    procs::createEntryList(other, false);
+    const procs::Employee li{
+        QStringLiteral("1002"), QStringLiteral("李强"), QStringLiteral("车缝二组"), {}, true};
+    const procs::Employee wang{
+        QStringLiteral("1001"), QStringLiteral("王芳"), QStringLiteral("车缝一组"), {}, true};
+    const int before = preparedStatements(mine);
+    QStringList codes;
+    for (int zhahao = 20; zhahao < 30; ++zhahao)
+        for (int workid = 1; workid <= 20; ++workid) codes << barcodeOf(zhahao, workid);
+    for (const QString& code : codes) {
+        const auto coupon = procs::couponByBarcode(mine, code);
+        QVERIFY(coupon);
+        QCOMPARE(procs::scanCoupon(other, li, code, QDate(2026, 12, 12)).outcome,
+                 procs::Scan::Written);
+        QVERIFY(!procs::collectCoupon(mine, wang, code, *coupon, QDate(2026, 12, 12)));
+    }
+    QCOMPARE(preparedStatements(mine), before);
+    // Every coupon once, for the desk that got there first; the loser's list is empty.
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), codes.size());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid WHERE personnelid='1002'")),
+             codes.size());
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM tempcountmakeid")), 0);
+    // The connection goes on working: the next coupon is written.
+    const QString fresh = barcodeOf(30, 1);
+    const auto coupon = procs::couponByBarcode(mine, fresh);
+    QVERIFY(coupon);
+    QVERIFY(procs::collectCoupon(mine, wang, fresh, *coupon, QDate(2026, 12, 12)));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM tempcountmakeid")), 1);
+    other.close();
 }
 
 void TestBarcodeEntry::fourDesksScanTheSameCoupons()
@@ -338,6 +532,7 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
         procs::createEntryList(c, false);
         const procs::Employee who{QStringLiteral("10%1").arg(n), QString(), QString(), QString(),
                                   false};
+        const int preparedBefore = preparedStatements(c);
         int mineWritten = 0;
         for (const QString& code : mine) {
             try {
@@ -348,8 +543,13 @@ void TestBarcodeEntry::fourDesksScanTheSameCoupons()
                 errors << e.message();
             }
         }
+        const int preparedAfter = preparedStatements(c);
         std::lock_guard lock(guard);
         written += mineWritten;
+        if (preparedAfter != preparedBefore)
+            errors << QStringLiteral("desk %1 left %2 prepared statements")
+                          .arg(n)
+                          .arg(preparedAfter - preparedBefore);
     };
     std::vector<std::thread> desks;
     for (int n = 0; n < 4; ++n) desks.emplace_back(desk, n);

@@ -301,7 +301,7 @@ void TestManualEntry::enterInQuantityAddsTheLine()
     const QStringList row{grid->item(0, 0)->text(), grid->item(0, 1)->text(),
                           grid->item(0, 2)->text(), grid->item(0, 3)->text(),
                           grid->item(0, 4)->text(), grid->item(0, 5)->text()};
-    QCOMPARE(row, (QStringList{"XK01", "2", "锁边", "0.10", "500", "2024-03-15"}));
+    QCOMPARE(row, (QStringList{"XK01", "2", "锁边", "0.100", "500", "2024-03-15"}));
     // Enter with the quantity missing adds nothing.
     screen_->makeidBox()->setText(QStringLiteral("XK01"));
     screen_->workidBox()->setText(QStringLiteral("1"));
