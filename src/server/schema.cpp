@@ -167,7 +167,7 @@ QStringList upgrade(Connection& c, int target, const std::function<void(int)>& s
             throw db::DbError(e.message() +
                                   QStringLiteral("\n此前完成的升级步骤已更改以下资料：\n") +
                                   changes.join(QLatin1Char('\n')),
-                              e.isUniqueViolation());
+                              e.code(), e.details());
         }
         changes += stepChanges;
         if (stepDone) stepDone(step.version);
