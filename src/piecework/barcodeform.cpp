@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/entermovesfocus.h"
+#include "common/errorlog.h"
 #include "common/guard.h"
 #include "common/listreport.h"
 #include "common/messages.h"
@@ -273,12 +274,43 @@ void Tbarcodefrm::barcodeEnter()
     who.dept = dept_->text();
     refusal_->clear();
     collected_->clear();
+    db::Connection& c = db::Connection::main();
+    const int generation = c.generation();
+    const QString code = barcode_->text().trimmed();
     procs::Scan scan;
+    bool cutOff = false;
     try {
-        scan = procs::scanCoupon(db::Connection::main(), who, barcode_->text(), date_->date());
+        scan = procs::scanCoupon(c, who, barcode_->text(), date_->date());
     } catch (const db::DbError& e) {
-        refuse(kFailed,
-               QStringLiteral("条形码 %1 未录入：%2").arg(barcode_->text().trimmed(), e.message()));
+        errorlog::write(e.message(), e.details());
+        if (!e.isConnectionLost()) {
+            refuse(kFailed, QStringLiteral("条形码 %1 未录入：%2").arg(code, e.message()));
+            return;
+        }
+        // The server went away during the scan. The scan was committed whole or not at all; the
+        // next statement reconnects, and scanning again tells which: the coupon is written now,
+        // or it was written before the connection went and reads as collected here.
+        cutOff = true;
+        try {
+            scan = procs::scanCoupon(c, who, barcode_->text(), date_->date());
+        } catch (const db::DbError& again) {
+            errorlog::write(again.message(), again.details());
+            refuse(
+                QStringLiteral("与数据库服务器的连接已断开"),
+                QStringLiteral("条形码 %1 没有录入。请检查网络和数据库服务器，连接恢复后重新扫描。")
+                    .arg(code));
+            return;
+        }
+    }
+    const bool reconnected = c.generation() != generation;
+    const bool savedBeforeTheCut =
+        cutOff && scan.outcome == procs::Scan::AlreadyCollected && scan.by.personnelid == who.id &&
+        scan.by.makedate == date_->date() && !rowBarcodes_.contains(scan.barcode);
+    if (reconnected) restoreEntryList(savedBeforeTheCut ? scan.barcode : QString());
+    if (savedBeforeTheCut) {
+        showWritten(scan.barcode,
+                    QStringLiteral("连接曾断开：条形码 %1 在断开前已保存，没有重复录入。")
+                        .arg(scan.barcode));
         return;
     }
     switch (scan.outcome) {
@@ -300,6 +332,9 @@ void Tbarcodefrm::barcodeEnter()
         case procs::Scan::Written:
             break;
     }
+    if (reconnected)
+        collected_->setText(
+            QStringLiteral("已重新连接数据库服务器，条形码 %1 已保存。").arg(scan.barcode));
     makeid_->setText(scan.coupon.makeid);
     makeidname_->setText(scan.coupon.makeidname);
     total_->setText(shownPieces(scan.coupon.makeidtotal));
@@ -310,6 +345,40 @@ void Tbarcodefrm::barcodeEnter()
     grid_->setCurrentCell(grid_->rowCount() - 1, 0);
     money_->setText(shownMoney(scan.totals.money));
     pieces_->setText(shownPieces(scan.totals.pieces));
+    barcode_->clear();
+    barcode_->setFocus();
+}
+
+void Tbarcodefrm::restoreEntryList(const QString& alsoBarcode)
+{
+    // The reconnection re-created the entry list empty; the rows the desk shows come back from
+    // their records, so the totals stay those of the batch.
+    QStringList barcodes = rowBarcodes_;
+    if (!alsoBarcode.isEmpty()) barcodes << alsoBarcode;
+    try {
+        procs::refillEntryList(db::Connection::main(), barcodes);
+    } catch (const db::DbError& e) {
+        errorlog::write(e.message(), e.details());
+    }
+}
+
+void Tbarcodefrm::showWritten(const QString& barcode, const QString& note)
+{
+    // A coupon written by an earlier attempt: shown as written, with what happened.
+    const auto coupon = procs::couponByBarcode(db::Connection::main(), barcode);
+    clearCoupon();
+    if (coupon) {
+        makeid_->setText(coupon->makeid);
+        makeidname_->setText(coupon->makeidname);
+        total_->setText(shownPieces(coupon->makeidtotal));
+        appendRow({coupon->makeid, QString::number(coupon->workid), coupon->workname,
+                   shownMoney(coupon->price), shownPieces(coupon->amount),
+                   date_->date().toString(QStringLiteral("yyyy-MM-dd"))});
+        rowBarcodes_ << barcode;
+        grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+    }
+    collected_->setText(note);
+    refreshTotals();
     barcode_->clear();
     barcode_->setFocus();
 }

@@ -48,6 +48,8 @@ protected:
 private:
     void reloadList();
     void refreshTotals();
+    void restoreEntryList(const QString& alsoBarcode);
+    void showWritten(const QString& barcode, const QString& note);
     void appendRow(const QStringList& cells);
     // A code that is not written: said in the coupon panel, not in a box that would take the
     // scanner's next code as its keystrokes. The code stays selected, so the next scan replaces it.

@@ -152,6 +152,31 @@ bool collectCoupon(db::Connection& c, const Employee& who, const QString& barcod
     return true;
 }
 
+void refillEntryList(db::Connection& c, const QStringList& barcodes)
+{
+    db::Transaction tx(c);
+    c.execute(QStringLiteral("DELETE FROM tempcountmakeid"));
+    constexpr int kChunk = 400;  // bound parameters per statement, well within both engines
+    for (int from = 0; from < barcodes.size(); from += kChunk) {
+        QStringList rows;
+        const int to = qMin(int(barcodes.size()), from + kChunk);
+        for (int i = from; i < to; ++i) rows << QStringLiteral("(%1, :b%1)").arg(i);
+        db::Query q(
+            QStringLiteral(
+                "WITH wanted(n, b) AS (VALUES %1) "
+                "INSERT INTO tempcountmakeid (personnelname, barcode, personnelid, makeid, workid, "
+                "workname, price, amount, makedate, deptname) "
+                "SELECT r.personnelname, r.barcode, r.personnelid, r.makeid, r.workid, "
+                "r.workname, r.price, r.amount, r.makedate, r.deptname "
+                "FROM wanted JOIN countmakeid r ON r.barcode = wanted.b ORDER BY wanted.n")
+                .arg(rows.join(QStringLiteral(", "))),
+            c);
+        for (int i = from; i < to; ++i) q.bind(QStringLiteral(":b%1").arg(i), barcodes[i]);
+        q.exec();
+    }
+    tx.commit();
+}
+
 bool deleteCollectedCoupon(db::Connection& c, const QString& barcode)
 {
     db::Transaction tx(c);

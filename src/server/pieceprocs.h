@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -79,6 +80,10 @@ Scan scanCoupon(db::Connection& c, const Employee& who, const QString& barcodeTe
 // failed statement, so a desk that loses many races leaves nothing behind on its connection.
 bool collectCoupon(db::Connection& c, const Employee& who, const QString& barcode,
                    const CouponInfo& coupon, const QDate& date);
+
+// Puts a desk's rows back into its entry list, in the order given, from the records stored under
+// these barcodes: a reconnection re-creates the list empty, while the desk still shows its rows.
+void refillEntryList(db::Connection& c, const QStringList& barcodes);
 
 // Takes back a collected coupon: the record is copied as it was into changmakeid (the log of
 // corrected records) and deleted, with its entry-list row, in one transaction. Returns false
