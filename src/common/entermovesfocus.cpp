@@ -16,7 +16,10 @@ namespace {
 
 class EnterFilter : public QObject {
 public:
-    explicit EnterFilter(QObject* parent) : QObject(parent) {}
+    explicit EnterFilter(QObject* parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("enterMovesFocus"));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -53,9 +56,26 @@ bool takesEnter(QWidget* w)
 
 }  // namespace
 
+namespace {
+
+// One filter per screen, made on first use.
+EnterFilter* filterOf(QWidget* screen)
+{
+    QObject* made =
+        screen->findChild<QObject*>(QStringLiteral("enterMovesFocus"), Qt::FindDirectChildrenOnly);
+    return made ? static_cast<EnterFilter*>(made) : new EnterFilter(screen);
+}
+
+}  // namespace
+
+void enterMovesFocus(QWidget* control, QWidget* screen)
+{
+    control->installEventFilter(filterOf(screen));
+}
+
 void installEnterMovesFocus(QWidget* screen)
 {
-    auto* filter = new EnterFilter(screen);
+    EnterFilter* filter = filterOf(screen);
     const auto children = screen->findChildren<QWidget*>();
     for (QWidget* w : children) {
         // The line edit inside an editable combo or a spin box belongs to its owner.
