@@ -111,16 +111,18 @@ void EditScreen::setButtons(const QList<Button>& buttons, ButtonRow row)
     manageButtons();
 }
 
-QPushButton* EditScreen::addExtraButton(const QString& caption, std::function<void()> action)
+QPushButton* EditScreen::addExtraButton(const QString& caption, std::function<void()> action,
+                                        QPushButton* before)
 {
     auto* button = new QPushButton(caption, this);
     button->setAutoDefault(false);
-    // Before the stretch that ends a top row.
-    const int stretch = tools_->count() - 1;
-    if (stretch >= 0 && tools_->itemAt(stretch)->spacerItem())
-        tools_->insertWidget(stretch, button);
-    else
-        tools_->addWidget(button);
+    int at = before ? tools_->indexOf(before) : -1;
+    // Without a place: after the buttons, before the stretch that ends a top row.
+    if (at < 0) {
+        at = tools_->count();
+        if (at > 0 && tools_->itemAt(at - 1)->spacerItem()) --at;
+    }
+    tools_->insertWidget(at, button);
     allButtons_ << button;
     onClicked(button, std::move(action));
     return button;
@@ -185,7 +187,6 @@ QWidget* EditScreen::addField(const Field& f)
 {
     QWidget* editor = f.editor ? f.editor : new QLineEdit(this);
     auto* line = qobject_cast<QLineEdit*>(editor);
-    Q_ASSERT_X(line || !f.savesOnEnter, "EditScreen::addField", "only a line edit saves on Enter");
     if (line && f.maxLength > 0) line->setMaxLength(f.maxLength);
 
     if (f.caption.isEmpty()) {
@@ -201,13 +202,10 @@ QWidget* EditScreen::addField(const Field& f)
     if (f.required) edit_->addRequired(f.column, f.requiredMessage);
     if (!f.unique.isEmpty()) uniques_.append({f.column, f.unique, {}});
 
-    if (line && f.savesOnEnter) {
-        line->setProperty("enterMovesFocus", false);
-        connect(line, &QLineEdit::returnPressed, this,
-                [this] { guarded([this] { edit_->save(); }, this); });
-    } else {
+    if (f.savesOnEnter)
+        onEnter(editor, [this] { edit_->save(); });
+    else
         enterMovesFocus(editor, this);
-    }
 
     if (f.grid.shown) {
         Column grid = f.grid;

@@ -59,7 +59,7 @@ public:
         QString requiredMessage = {};  // ...with this message (empty: without a word)
         QString unique = {};  // the message when another row holds the value; empty: may repeat
         int maxLength = 0;    // line edits; 0: no limit
-        bool savesOnEnter = false;  // Enter in this line edit saves; elsewhere Enter moves on
+        bool savesOnEnter = false;  // Enter here saves; in the other fields Enter moves on
     };
 
     EditController* editor() const { return edit_; }
@@ -77,9 +77,12 @@ public:
 protected:
     EditScreen(const QString& formName, const QString& title, QWidget* parent);
 
+    // Once, first: the screen's buttons in their order.
     void setButtons(const QList<Button>& buttons, ButtonRow row = ButtonRow::Top);
-    // A screen's own button, after the role buttons; action runs guarded.
-    QPushButton* addExtraButton(const QString& caption, std::function<void()> action);
+    // A screen's own button, placed before the button before (nullptr: after the role
+    // buttons); action runs guarded.
+    QPushButton* addExtraButton(const QString& caption, std::function<void()> action,
+                                QPushButton* before = nullptr);
     // Runs action instead of the pattern's for the role; the button is then no longer enabled
     // by mode.
     void handle(Role role, std::function<void()> action);
@@ -100,9 +103,9 @@ protected:
     void addUnbound(const QString& caption, QWidget* editor);
 
     // Runs before a save after the required and unique checks; returns the message that stops
-    // the save, or an empty string.
+    // the save, or an empty string. (Not editor()->setCheck: that would drop the unique checks.)
     void setCheck(std::function<QString(int row, bool isNew)> check);
-    // Does a row other than the one being edited hold value in column?
+    // Does a row other than the one being edited hold value in column (a unique field)?
     bool taken(const QString& column, const QString& value) const;
 
     // Called after the list was read, before the grid shows it (lookups of names, say).

@@ -1,5 +1,7 @@
 #include "common/entermovesfocus.h"
 
+#include "common/guard.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -71,6 +73,40 @@ EnterFilter* filterOf(QWidget* screen)
 void enterMovesFocus(QWidget* control, QWidget* screen)
 {
     control->installEventFilter(filterOf(screen));
+}
+
+namespace {
+
+class EnterAction : public QObject {
+public:
+    EnterAction(QWidget* control, std::function<void()> action)
+        : QObject(control), control_(control), action_(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (auto* combo = qobject_cast<QComboBox*>(control_); combo && combo->view()->isVisible())
+            return false;
+        guarded(action_, control_->window());
+        return true;
+    }
+
+private:
+    QWidget* control_;
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void onEnter(QWidget* control, std::function<void()> action)
+{
+    control->setProperty("enterMovesFocus", false);  // a screen-wide install leaves it alone
+    control->installEventFilter(new EnterAction(control, std::move(action)));
 }
 
 void installEnterMovesFocus(QWidget* screen)

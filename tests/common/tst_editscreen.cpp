@@ -5,6 +5,7 @@
 #include "support/fakemessages.h"
 #include "support/testdb.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -49,11 +50,14 @@ public:
             if (beforeWrite) beforeWrite();
             return QString();
         });
+        addExtraButton(
+            QStringLiteral("打  印"), [this] { print(); }, button(Role::Close));
         setList(QStringLiteral("SELECT * FROM customer ORDER BY custid"));
         FormShow();
     }
 
     std::function<void()> beforeWrite;
+    std::function<void()> print;
 };
 
 }  // namespace
@@ -66,6 +70,7 @@ private slots:
     void cleanup();
 
     void declaredFieldsMakeTheGrid();
+    void extraButtonRunsGuarded();
     void requiredFieldStopsTheSave_data();
     void requiredFieldStopsTheSave();
     void uniqueFieldRefusesADuplicate_data();
@@ -147,6 +152,29 @@ void TestEditScreen::declaredFieldsMakeTheGrid()
     QVERIFY(screen_->box(QStringLiteral("customer"))->isEnabled());
     QVERIFY(screen_->button(EditScreen::Role::Save)->isEnabled());
     QVERIFY(!screen_->button(EditScreen::Role::Add)->isEnabled());
+}
+
+// A screen's own button sits where it was placed and runs guarded: a failing statement shows its
+// error and the screen goes on.
+void TestEditScreen::extraButtonRunsGuarded()
+{
+    QStringList captions;
+    QLayout* tools = screen_->layout()->itemAt(0)->layout();
+    for (int i = 0; i < tools->count(); ++i)
+        if (auto* b = qobject_cast<QPushButton*>(tools->itemAt(i)->widget())) captions << b->text();
+    QCOMPARE(captions,
+             (QStringList{"新  增", "修  改", "删  除", "保  存", "取  消", "打  印", "关  闭"}));
+    FakeMessages boxes;
+    int printed = 0;
+    screen_->print = [&printed] {
+        ++printed;
+        Query(QStringLiteral("SELECT nosuchcolumn FROM customer")).exec();
+    };
+    screen_->button(QStringLiteral("打  印"))->click();
+    QCOMPARE(printed, 1);
+    QCOMPARE(boxes.shown.size(), 1);
+    QCOMPARE(boxes.shown.first().icon, msg::Icon::Critical);
+    startEditing(true);  // the screen goes on
 }
 
 void TestEditScreen::requiredFieldStopsTheSave_data()
