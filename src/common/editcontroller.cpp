@@ -4,6 +4,7 @@
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/recordset.h"
+#include "common/screenkit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -47,10 +48,7 @@ EditController::EditController(QWidget* screen, RecordSet* records, QTableView* 
     : QObject(screen), screen_(screen), records_(records), grid_(grid)
 {
     grid_->setModel(records_);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
+    setUpGrid(grid_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (mode_ == Mode::Browse) showRow(current.row());
@@ -73,16 +71,23 @@ void EditController::setButtons(QAbstractButton* add, QAbstractButton* edit,
                                 QAbstractButton* remove, QAbstractButton* save,
                                 QAbstractButton* cancel)
 {
-    add_ = add;
-    edit_ = edit;
-    remove_ = remove;
-    save_ = save;
-    cancel_ = cancel;
+    manageButtons(add, edit, remove, save, cancel);
     if (add_) connect(add_, &QAbstractButton::clicked, this, &EditController::add);
     if (edit_) connect(edit_, &QAbstractButton::clicked, this, &EditController::edit);
     if (remove_) connect(remove_, &QAbstractButton::clicked, this, &EditController::remove);
     if (save_) connect(save_, &QAbstractButton::clicked, this, &EditController::save);
     if (cancel_) connect(cancel_, &QAbstractButton::clicked, this, &EditController::cancel);
+}
+
+void EditController::manageButtons(QAbstractButton* add, QAbstractButton* edit,
+                                   QAbstractButton* remove, QAbstractButton* save,
+                                   QAbstractButton* cancel)
+{
+    add_ = add;
+    edit_ = edit;
+    remove_ = remove;
+    save_ = save;
+    cancel_ = cancel;
     setMode(mode_);
 }
 
@@ -94,8 +99,13 @@ void EditController::addEntryWidget(QWidget* widget)
 
 void EditController::setRequired(const QStringList& fields, const QString& message)
 {
-    required_ = fields;
-    requiredMessage_ = message;
+    required_.clear();
+    for (const QString& field : fields) addRequired(field, message);
+}
+
+void EditController::addRequired(const QString& field, const QString& message)
+{
+    required_.append({field, message});
 }
 
 void EditController::setCheck(std::function<QString(int, bool)> check)
@@ -105,7 +115,12 @@ void EditController::setCheck(std::function<QString(int, bool)> check)
 
 void EditController::setDuplicateMessage(const QString& message)
 {
-    duplicateMessage_ = message;
+    duplicateMessage_ = [message](int) { return message; };
+}
+
+void EditController::setDuplicateMessage(std::function<QString(int)> message)
+{
+    duplicateMessage_ = std::move(message);
 }
 
 void EditController::setSaveMessages(const QString& done, const QString& failed)
@@ -257,11 +272,11 @@ bool EditController::save()
     const bool isNew = records_->isNew(row);
     storeEditors(row);
     for (const Binding& b : std::as_const(bindings_))
-        if (required_.contains(b.field) && isEmpty(b)) {
-            if (!requiredMessage_.isEmpty())
-                msg::info(requiredMessage_, QStringLiteral("提示信息"), screen_);
-            return false;
-        }
+        for (const auto& [field, message] : std::as_const(required_))
+            if (field == b.field && isEmpty(b)) {
+                if (!message.isEmpty()) msg::info(message, QStringLiteral("提示信息"), screen_);
+                return false;
+            }
     try {
         if (check_) {
             const QString problem = check_(row, isNew);
@@ -275,8 +290,10 @@ bool EditController::save()
         msg::warning(e.message(), QStringLiteral("提示"), screen_);
         return false;
     } catch (const db::DbError& e) {
-        if (e.isUniqueViolation() && !duplicateMessage_.isEmpty())
-            msg::warning(duplicateMessage_, QStringLiteral("提示"), screen_);
+        const QString duplicate =
+            e.isUniqueViolation() && duplicateMessage_ ? duplicateMessage_(row) : QString();
+        if (!duplicate.isEmpty())
+            msg::warning(duplicate, QStringLiteral("提示"), screen_);
         else
             showError(e, screen_, saveFailedMessage_);
         return false;

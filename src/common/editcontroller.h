@@ -37,16 +37,23 @@ public:
     // Buttons may be nullptr when a screen lacks one. Cancel stays enabled in both modes.
     void setButtons(QAbstractButton* add, QAbstractButton* edit, QAbstractButton* remove,
                     QAbstractButton* save, QAbstractButton* cancel);
+    // The same buttons enabled by mode only: the screen connects their clicks itself.
+    void manageButtons(QAbstractButton* add, QAbstractButton* edit, QAbstractButton* remove,
+                       QAbstractButton* save, QAbstractButton* cancel);
     // Widgets that follow the entry panel (enabled in entry mode only), besides the editors.
     void addEntryWidget(QWidget* widget);
 
     // Empty required fields stop a save with message (nothing is shown when it is empty).
     void setRequired(const QStringList& fields, const QString& message);
+    // One more required field with its own message (empty: the save stops without a word).
+    void addRequired(const QString& field, const QString& message);
     // Runs before a save, after the required fields; returns the message that stops the save, or
     // an empty string. The row holds the typed values already.
     void setCheck(std::function<QString(int row, bool isNew)> check);
     // Shown when the database refuses the save as a duplicate (two workstations at once).
     void setDuplicateMessage(const QString& message);
+    // The same, chosen for the row being saved (several unique fields with their own messages).
+    void setDuplicateMessage(std::function<QString(int row)> message);
     // Shown after a successful save (none by default) and when the save fails otherwise.
     void setSaveMessages(const QString& done, const QString& failed = QString());
 
@@ -94,10 +101,9 @@ private:
     QAbstractButton* remove_ = nullptr;
     QAbstractButton* save_ = nullptr;
     QAbstractButton* cancel_ = nullptr;
-    QStringList required_;
-    QString requiredMessage_;
+    QList<std::pair<QString, QString>> required_;  // field and its message
     std::function<QString(int, bool)> check_;
-    QString duplicateMessage_;
+    std::function<QString(int)> duplicateMessage_;
     QString savedMessage_;
     QString saveFailedMessage_;
     QString deleteQuestion_;

@@ -1,5 +1,7 @@
 #include "common/entermovesfocus.h"
 
+#include "common/guard.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -16,7 +18,10 @@ namespace {
 
 class EnterFilter : public QObject {
 public:
-    explicit EnterFilter(QObject* parent) : QObject(parent) {}
+    explicit EnterFilter(QObject* parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("enterMovesFocus"));
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -53,9 +58,60 @@ bool takesEnter(QWidget* w)
 
 }  // namespace
 
+namespace {
+
+// One filter per screen, made on first use.
+EnterFilter* filterOf(QWidget* screen)
+{
+    QObject* made =
+        screen->findChild<QObject*>(QStringLiteral("enterMovesFocus"), Qt::FindDirectChildrenOnly);
+    return made ? static_cast<EnterFilter*>(made) : new EnterFilter(screen);
+}
+
+}  // namespace
+
+void enterMovesFocus(QWidget* control, QWidget* screen)
+{
+    control->installEventFilter(filterOf(screen));
+}
+
+namespace {
+
+class EnterAction : public QObject {
+public:
+    EnterAction(QWidget* control, std::function<void()> action)
+        : QObject(control), control_(control), action_(std::move(action))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        if (auto* combo = qobject_cast<QComboBox*>(control_); combo && combo->view()->isVisible())
+            return false;
+        guarded(action_, control_->window());
+        return true;
+    }
+
+private:
+    QWidget* control_;
+    std::function<void()> action_;
+};
+
+}  // namespace
+
+void onEnter(QWidget* control, std::function<void()> action)
+{
+    control->setProperty("enterMovesFocus", false);  // a screen-wide install leaves it alone
+    control->installEventFilter(new EnterAction(control, std::move(action)));
+}
+
 void installEnterMovesFocus(QWidget* screen)
 {
-    auto* filter = new EnterFilter(screen);
+    EnterFilter* filter = filterOf(screen);
     const auto children = screen->findChildren<QWidget*>();
     for (QWidget* w : children) {
         // The line edit inside an editable combo or a spin box belongs to its owner.

@@ -26,11 +26,17 @@ QTableView* listGrid(QWidget* parent, QAbstractItemModel* model)
 {
     auto* grid = new QTableView(parent);
     grid->setModel(model);
+    setUpGrid(grid);
+    return grid;
+}
+
+void setUpGrid(QTableView* grid)
+{
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(22);
     grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
 }
 
 QPushButton* findButton(const QList<QPushButton*>& buttons, const QString& caption)

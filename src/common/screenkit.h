@@ -18,6 +18,9 @@ class QWidget;
 QPushButton* addButton(QBoxLayout* layout, const QString& caption, QWidget* parent);
 // A read-only list: whole rows selected one at a time, the last column stretched.
 QTableView* listGrid(QWidget* parent, QAbstractItemModel* model);
+// Gives an existing grid the look of listGrid: read-only, whole rows selected one at a time,
+// rows 22 pixels high, the last column stretched.
+void setUpGrid(QTableView* grid);
 
 // The button with exactly this caption, or nullptr.
 QPushButton* findButton(const QList<QPushButton*>& buttons, const QString& caption);

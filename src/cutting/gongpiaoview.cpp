@@ -1,6 +1,7 @@
 #include "cutting/gongpiaoview.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/output.h"
@@ -8,7 +9,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,7 +48,7 @@ Tgongpiaoviewfrm::Tgongpiaoviewfrm(QWidget* parent) : QWidget(parent)
     layout->addStretch();
     resize(460, 140);
 
-    makeid_->installEventFilter(this);
+    onEnter(makeid_, [this] { makeidEnter(); });
     connect(button(kOk), &QPushButton::clicked, this, &Tgongpiaoviewfrm::btnokClick);
 }
 
@@ -105,16 +105,4 @@ report::ListReport Tgongpiaoviewfrm::couponReport(const QString& makeid)
 report::Document Tgongpiaoviewfrm::couponDocument() const
 {
     return report::layout(couponReport(makeid_->text().trimmed()));
-}
-
-bool Tgongpiaoviewfrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == makeid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            makeidEnter();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

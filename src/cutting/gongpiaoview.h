@@ -28,9 +28,6 @@ public:
     static report::ListReport couponReport(const QString& makeid);
     report::Document couponDocument() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QLineEdit* makeid_;
     QLineEdit* name_;

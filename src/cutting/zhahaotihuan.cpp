@@ -124,9 +124,8 @@ Tzhahaotihuanfrm::Tzhahaotihuanfrm(QWidget* parent) : QWidget(parent)
     resize(420, 460);
 
     // Enter in 单号 moves on to 床次; Enter in 床次 lists the lot; Enter in the grid saves.
-    bed_->setProperty("enterMovesFocus", false);
-    bed_->installEventFilter(this);
-    grid_->installEventFilter(this);
+    onEnter(bed_, [this] { bedEnter(); });
+    onEnter(grid_, [this] { gridEnter(); });
     installEnterMovesFocus(this);
 
     connect(inputMethod_, &QComboBox::activated, this, &Tzhahaotihuanfrm::inputMethodSelect);
@@ -303,17 +302,4 @@ void Tzhahaotihuanfrm::inputMethodSelect()
 {
     grid_->setAttribute(Qt::WA_InputMethodEnabled, true);
     grid_->viewport()->setAttribute(Qt::WA_InputMethodEnabled, true);
-}
-
-bool Tzhahaotihuanfrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (isEnter(event) && watched == bed_) {
-        bedEnter();
-        return true;
-    }
-    if (isEnter(event) && watched == grid_) {
-        gridEnter();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -42,9 +42,6 @@ public:
     void btnsaveClick();       // 保  存
     void inputMethodSelect();  // a choice in the list of input methods
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void reload(int selectBundle);
     bool writeLabel(const QString& makeid, int bundle, const QString& label);

@@ -1,6 +1,7 @@
 #include "orders/checkzhidan.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/screenkit.h"
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -50,23 +50,8 @@ Tcheckzhidanfrm::Tcheckzhidanfrm(Tinsertzhidanfrm* orderScreen, QWidget* parent)
 
     connect(ok, &QPushButton::clicked, this, &Tcheckzhidanfrm::btnokClick);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    makeid_->installEventFilter(this);
-    name_->installEventFilter(this);
-}
-
-bool Tcheckzhidanfrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == makeid_)
-                name_->setFocus();
-            else
-                btnokClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    onEnter(makeid_, [this] { name_->setFocus(); });
+    onEnter(name_, [this] { btnokClick(); });
 }
 
 void Tcheckzhidanfrm::btnokClick()

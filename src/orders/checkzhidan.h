@@ -20,9 +20,6 @@ public:
     // Lists the matching orders on the order screen and closes; with none, says so and stays.
     void btnokClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Tinsertzhidanfrm* orderScreen_;
     QDateEdit* from_;

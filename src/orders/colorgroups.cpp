@@ -10,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -25,11 +24,7 @@ const QString kFailed = QStringLiteral("更新失败");
 QTableView* newGrid(QWidget* parent)
 {
     auto* grid = new QTableView(parent);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    grid->verticalHeader()->setDefaultSectionSize(22);
+    setUpGrid(grid);
     return grid;
 }
 
@@ -282,7 +277,6 @@ SetListScreen::SetListScreen(const SetKind& kind, QWidget* parent) : QWidget(par
                        QStringLiteral("kid"));
     records_->setColumns({{QStringLiteral("kuangname"), kind_.setLabel}});
     grid_ = new QTableView(this);
-    grid_->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);

@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -62,7 +61,6 @@ Tcustomerfrm::Tcustomerfrm(QWidget* parent) : QDialog(parent)
                           {QStringLiteral("email"), QStringLiteral("Email")},
                           {QStringLiteral("address"), QStringLiteral("地址")}});
     grid_ = new QTableView(this);
-    grid_->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);

@@ -1,6 +1,7 @@
 #include "orders/findtotalgongxu.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/screenkit.h"
@@ -9,7 +10,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,23 +44,8 @@ Tfindtotalgongxufrm::Tfindtotalgongxufrm(Tinserttotalgongxufrm* totalScreen, QWi
 
     connect(ok_, &QPushButton::clicked, this, &Tfindtotalgongxufrm::btnokClick);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    to_->installEventFilter(this);
-    makeid_->installEventFilter(this);
-}
-
-bool Tfindtotalgongxufrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == to_)
-                makeid_->setFocus(Qt::TabFocusReason);
-            else
-                ok_->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    onEnter(to_, [this] { makeid_->setFocus(Qt::TabFocusReason); });
+    onEnter(makeid_, [this] { ok_->setFocus(Qt::TabFocusReason); });
 }
 
 void Tfindtotalgongxufrm::btnokClick()

@@ -22,9 +22,6 @@ public:
     // and stays.
     void btnokClick();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Tinserttotalgongxufrm* totalScreen_;
     QDateEdit* from_;

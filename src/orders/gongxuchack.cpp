@@ -1,14 +1,13 @@
 #include "orders/gongxuchack.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/recordset.h"
 #include "common/screenkit.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,21 +17,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QTableView* listGrid(RecordSet* records, QWidget* parent)
-{
-    auto* grid = new QTableView(parent);
-    grid->setModel(records);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-}  // namespace
-
 Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("gongxuchackfrm"));
@@ -41,7 +25,7 @@ Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
     orders_ = new RecordSet(this);
     orders_->setColumns({{QStringLiteral("makeid"), QStringLiteral("制单号")},
                          {QStringLiteral("makeidname"), QStringLiteral("制单名称")}});
-    orderGrid_ = listGrid(orders_, this);
+    orderGrid_ = listGrid(this, orders_);
     auto* tabs = new QTabWidget(this);
     tabs->addTab(orderGrid_, QStringLiteral("制单号列表"));
 
@@ -70,7 +54,7 @@ Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
                             {QStringLiteral("price"), QStringLiteral("单价"), Col::Money, 2},
                             {QStringLiteral("maketotal"), QStringLiteral("件数"), Col::Integer},
                             {QStringLiteral("makedate"), QStringLiteral("录入日期"), Col::Date}});
-    processGrid_ = listGrid(processes_, this);
+    processGrid_ = listGrid(this, processes_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
@@ -93,8 +77,8 @@ Tgongxuchackfrm::Tgongxuchackfrm(QWidget* parent) : QDialog(parent)
     connect(processGrid_, &QTableView::doubleClicked, this, [this] {
         if (hasChoice()) accept();
     });
-    makeid_->installEventFilter(this);
-    workid_->installEventFilter(this);
+    onEnter(makeid_, [this] { find(); });
+    onEnter(workid_, [this] { find(); });
 
     guarded(
         [this] {
@@ -114,18 +98,6 @@ void Tgongxuchackfrm::setEditable(QLineEdit* box, bool editable)
     QPalette p = box->palette();
     p.setColor(QPalette::Base, palette().color(editable ? QPalette::Base : QPalette::Window));
     box->setPalette(p);
-}
-
-bool Tgongxuchackfrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == makeid_ || watched == workid_)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            find();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool Tgongxuchackfrm::hasChoice() const

@@ -33,9 +33,6 @@ public:
     // whose number starts with the typed process number.
     void find();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void showProcesses(const QString& makeid);
     void setEditable(QLineEdit* box, bool editable);

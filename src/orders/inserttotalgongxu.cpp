@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/editcontroller.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/recordset.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,7 +75,6 @@ Tinserttotalgongxufrm::Tinserttotalgongxufrm(QWidget* parent) : QWidget(parent)
                           {QStringLiteral("endwork"), QStringLiteral("终止工序"), Col::Integer},
                           {QStringLiteral("workdate"), QStringLiteral("录入时间"), Col::Date}});
     grid_ = new QTableView(this);
-    grid_->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -108,32 +106,15 @@ Tinserttotalgongxufrm::Tinserttotalgongxufrm(QWidget* parent) : QWidget(parent)
     connect(buttons_[6], &QPushButton::clicked, this, &QWidget::close);
     onLeave(makeid_, [this] { makeidExit(); });
     // Enter walks 制单号 → 起始工序 → 终止工序 and saves from there.
-    for (QLineEdit* box : {makeid_, start_, end_}) box->installEventFilter(this);
+    onEnter(makeid_, [this] { start_->setFocus(Qt::TabFocusReason); });
+    onEnter(start_, [this] { end_->setFocus(Qt::TabFocusReason); });
+    onEnter(end_, [this] { edit_->save(); });
     FormShow();
 }
 
 QPushButton* Tinserttotalgongxufrm::button(const QString& caption) const
 {
     return findButton(buttons_, caption);
-}
-
-bool Tinserttotalgongxufrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == makeid_)
-                start_->setFocus(Qt::TabFocusReason);
-            else if (watched == start_)
-                end_->setFocus(Qt::TabFocusReason);
-            else if (watched == end_)
-                edit_->save();
-            else
-                return QWidget::eventFilter(watched, event);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tinserttotalgongxufrm::FormShow()

@@ -35,9 +35,6 @@ public:
     // 查   询: the search dialog, modal.
     void openSearch();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QString saveProblem(int row, bool isNew);
 

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -72,7 +71,6 @@ TkuanNameFrm::TkuanNameFrm(QWidget* parent) : QWidget(parent)
                           {QStringLiteral("gongshi"), QStringLiteral("工时")},
                           {QStringLiteral("Money"), QStringLiteral("总工价")}});
     grid_ = new QTableView(this);
-    grid_->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);

@@ -10,7 +10,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -173,7 +172,6 @@ TStrockfrm::TStrockfrm(QWidget* parent) : QWidget(parent)
          {QStringLiteral("lowstock"), QStringLiteral("最低库存"), C::Decimal, 2, numberText},
          {QStringLiteral("stock"), QStringLiteral("当前库存"), C::Decimal, 2, numberText}});
     grid_ = new QTableView(this);
-    grid_->horizontalHeader()->setStretchLastSection(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);

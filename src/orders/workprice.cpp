@@ -1,6 +1,7 @@
 #include "orders/workprice.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/money.h"
 #include "common/output.h"
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -100,24 +100,12 @@ Tworkpricefrm::Tworkpricefrm(QWidget* parent) : QWidget(parent)
     connect(buttons_[1], &QPushButton::clicked, this, [this] {
         guarded([this] { report::preview(report::layout(priceReport()), this); }, this);
     });
-    makeid_->installEventFilter(this);
+    onEnter(makeid_, [this] { showOrder(); });
 }
 
 QPushButton* Tworkpricefrm::button(const QString& caption) const
 {
     return findButton(buttons_, caption);
-}
-
-bool Tworkpricefrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == makeid_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            showOrder();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Tworkpricefrm::showOrder()

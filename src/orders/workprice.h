@@ -32,9 +32,6 @@ public:
     void findProcesses();
     report::ListReport priceReport() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     RecordSet* records_;
     QTableView* grid_;

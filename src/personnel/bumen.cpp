@@ -1,10 +1,8 @@
 #include "personnel/bumen.h"
 
 #include "common/editcontroller.h"
-#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
-#include "common/recordset.h"
 #include "common/screenkit.h"
 
 #include <QLineEdit>
@@ -19,18 +17,20 @@ const QString kDuplicate = QStringLiteral("该部门 ID已经重复，请重新�
 Tbumenfrm::Tbumenfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("bumenfrm"), QStringLiteral("部门资料录入"), parent)
 {
-    records()->setTable(QStringLiteral("dept"), {QStringLiteral("id")}, QStringLiteral("id"));
-    records()->setColumns({{QStringLiteral("deptid"), QStringLiteral("部门编号")},
-                           {QStringLiteral("deptname"), QStringLiteral("部门名称")}});
-    QLineEdit* number = addBox(QStringLiteral("deptid"), QStringLiteral("部门编号："));
-    addBox(QStringLiteral("deptname"), QStringLiteral("部门名称："));
-    editor()->setRequired({QStringLiteral("deptid"), QStringLiteral("deptname")}, QString());
-    setUnique(QStringLiteral("dept"), QStringLiteral("deptid"), kDuplicate);
+    setTable(QStringLiteral("dept"), QStringLiteral("id"), Key::Assigned);
+    QWidget* number = addField({.column = QStringLiteral("deptid"),
+                                .caption = QStringLiteral("部门编号："),
+                                .required = true,
+                                .unique = kDuplicate,
+                                .maxLength = 50});
+    addField({.column = QStringLiteral("deptname"),
+              .caption = QStringLiteral("部门名称："),
+              .required = true,
+              .maxLength = 50});
     editor()->setDelete(QStringLiteral("删除该部门，将会令到后面的数据的统计出现问题?"));
-    setListStatement(QStringLiteral("SELECT * FROM dept ORDER BY deptid"));
+    setList(QStringLiteral("SELECT * FROM dept ORDER BY deptid"));
     onLeave(
-        number, [this] { deptidExit(); }, button(QStringLiteral("保  存")));
-    installEnterMovesFocus(this);
+        number, [this] { deptidExit(); }, button(Role::Save));
     FormShow();
 }
 
@@ -41,7 +41,8 @@ void Tbumenfrm::deptidExit()
     if (number.isEmpty()) return;
     guarded(
         [&] {
-            if (taken(number)) msg::warning(kDuplicate, QStringLiteral("提示"), this);
+            if (taken(QStringLiteral("deptid"), number))
+                msg::warning(kDuplicate, QStringLiteral("提示"), this);
         },
         this);
 }

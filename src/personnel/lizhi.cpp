@@ -1,6 +1,7 @@
 #include "personnel/lizhi.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/menucatalog.h"
 #include "common/messages.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -257,8 +257,8 @@ Tlizhifrm::Tlizhifrm(QWidget* parent) : QWidget(parent)
     layout->addWidget(split, 1);
     resize(980, 660);
 
-    number_->installEventFilter(this);
-    name_->installEventFilter(this);
+    onEnter(number_, [this] { numberEnter(); });
+    onEnter(name_, [this] { nameEnter(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { showCurrent(); });
     connect(list_, &QAbstractItemModel::modelReset, this, [this] { showCurrent(); });
@@ -486,19 +486,4 @@ report::ListReport Tlizhifrm::leavingReport() const
 report::Document Tlizhifrm::leavingDocument() const
 {
     return report::layout(leavingReport());
-}
-
-bool Tlizhifrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if ((watched == number_ || watched == name_) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == number_)
-                numberEnter();
-            else
-                nameEnter();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -58,7 +58,6 @@ public:
     QTabWidget* pages() const { return pages_; }
 
 private:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showCurrent();
     void clearDetails();
     // The employee with this number exists; else says so.

@@ -1,98 +1,48 @@
 #include "personnel/namedictionary.h"
 
 #include "common/db.h"
-#include "common/guard.h"
+#include "common/editcontroller.h"
 #include "common/messages.h"
 #include "common/recordset.h"
-#include "common/screenkit.h"
 
-#include <QHBoxLayout>
-#include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 
 const QString kCaption = QStringLiteral("信息提示");
+const QString kFailed = QStringLiteral("数据库操作失败!");
 
 }  // namespace
 
 NameDictionaryScreen::NameDictionaryScreen(const Description& description, QWidget* parent)
-    : QWidget(parent), description_(description)
+    : EditScreen(description.formName, description.caption, parent), description_(description)
 {
-    setObjectName(description_.formName);
-    setWindowTitle(description_.caption);
-
-    name_ = new QLineEdit(this);
-    name_->setMaxLength(50);
-    auto* entry = new QHBoxLayout;
-    entry->addWidget(name_, 1);
-
-    records_ = new RecordSet(this);
-    records_->setColumns({{description_.nameColumn, description_.caption.left(2)}});
-    grid_ = listGrid(this, records_);
-
-    auto* tools = new QHBoxLayout;
-    for (const char* caption : {"新 增", "删 除", "保 存", "关 闭"})
-        buttons_ << addButton(tools, QString::fromUtf8(caption), this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(entry);
-    layout->addWidget(grid_, 1);
-    layout->addLayout(tools);
+    setButtons({{Role::Add, QStringLiteral("新 增")},
+                {Role::Remove, QStringLiteral("删 除")},
+                {Role::Save, QStringLiteral("保 存")},
+                {Role::Close, QStringLiteral("关 闭")}},
+               ButtonRow::Bottom);
+    setTable(description_.table, description_.keyColumn, Key::Assigned);
+    setFieldsPerRow(1);
+    addField({.column = description_.nameColumn,
+              .grid = {.caption = description_.caption.left(2)},
+              .maxLength = 50});
+    editor()->setDelete(QStringLiteral("是否要删除该条记录?将会影响员工的数据"), {}, QString(),
+                        kFailed);
+    // 保 存 answers also outside entry mode (with a word on what is wrong), and a refused name
+    // other than a duplicate ends the entry.
+    handle(Role::Save, [this] { saveClick(); });
+    setList(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                .arg(description_.keyColumn, description_.nameColumn, description_.table));
     resize(260, 360);
-
-    connect(buttons_[0], &QPushButton::clicked, this, &NameDictionaryScreen::addClick);
-    connect(buttons_[1], &QPushButton::clicked, this, &NameDictionaryScreen::deleteClick);
-    connect(buttons_[2], &QPushButton::clicked, this, &NameDictionaryScreen::saveClick);
-    connect(buttons_[3], &QPushButton::clicked, this, &QWidget::close);
-    // Choosing a name in the list shows it in the box.
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    name_->setText(records_->text(current.row(), description_.nameColumn));
-            });
-    setEntering(false);
     FormShow();
-}
-
-QPushButton* NameDictionaryScreen::button(const QString& caption) const
-{
-    return findButton(buttons_, caption);
-}
-
-void NameDictionaryScreen::setEntering(bool entering)
-{
-    name_->setEnabled(entering);
-    buttons_[1]->setEnabled(!entering);
-}
-
-void NameDictionaryScreen::FormShow()
-{
-    guarded(
-        [this] {
-            records_->load(
-                QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
-                    .arg(description_.keyColumn, description_.nameColumn, description_.table));
-        },
-        this);
 }
 
 QStringList NameDictionaryScreen::names() const
 {
     QStringList list;
-    for (int i = 0; i < records_->size(); ++i) list << records_->text(i, description_.nameColumn);
+    for (int i = 0; i < records()->size(); ++i) list << records()->text(i, description_.nameColumn);
     return list;
-}
-
-void NameDictionaryScreen::addClick()
-{
-    name_->clear();
-    setEntering(true);
-    name_->setFocus();
 }
 
 // Names are compared and stored without leading and trailing blanks, so " 中国" and "中国" are
@@ -107,8 +57,8 @@ bool NameDictionaryScreen::nameTaken(const QString& name) const
 
 void NameDictionaryScreen::saveClick()
 {
-    const QString name = name_->text().trimmed();
-    if (!name_->isEnabled() || name.isEmpty()) {
+    const QString name = nameBox()->text().trimmed();
+    if (editor()->mode() != EditController::Mode::Entry || name.isEmpty()) {
         msg::info(QStringLiteral("输入信息有误,请重新输入!"), kCaption, this);
     } else {
         try {
@@ -127,29 +77,9 @@ void NameDictionaryScreen::saveClick()
                 msg::info(description_.duplicateMessage, kCaption, this);
                 return;
             }
-            msg::info(QStringLiteral("数据库操作失败!"), kCaption, this);
+            msg::info(kFailed, kCaption, this);
         }
     }
-    setEntering(false);
-    FormShow();
-}
-
-void NameDictionaryScreen::deleteClick()
-{
-    const QModelIndex current = grid_->selectionModel()->currentIndex();
-    if (!current.isValid()) return;
-    if (!msg::ask(QStringLiteral("是否要删除该条记录?将会影响员工的数据"), QStringLiteral("询问"),
-                  this))
-        return;
-    try {
-        // By the row's key: the name is unique, but the key also finds a name stored with
-        // blanks or quotes exactly.
-        db::Query(QStringLiteral("DELETE FROM %1 WHERE %2=:a")
-                      .arg(description_.table, description_.keyColumn))
-            .bind(QStringLiteral(":a"), records_->value(current.row(), description_.keyColumn))
-            .exec();
-    } catch (const db::DbError&) {
-        msg::info(QStringLiteral("数据库操作失败!"), kCaption, this);
-    }
+    editor()->cancel();
     FormShow();
 }

@@ -1,17 +1,12 @@
 #pragma once
 // The name dictionaries of the employee record (nationality, province, ethnic group, religion):
-// one name box over a list of the names, with 新 增, 删 除, 保 存 and 关 闭. The four screens
-// differ only in table, columns, caption and duplicate message; NameDictionaryScreen is the
-// screen, the thin classes state what they keep.
+// one name box over a list of the names, with 新 增, 删 除, 保 存 and 关 闭 under it. The four
+// screens differ only in table, columns, caption and duplicate message; NameDictionaryScreen is
+// the screen, the thin classes state what they keep.
 
-#include <QWidget>
+#include "common/editscreen.h"
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class RecordSet;
-
-class NameDictionaryScreen : public QWidget {
+class NameDictionaryScreen : public EditScreen {
     Q_OBJECT
 public:
     struct Description {
@@ -23,15 +18,7 @@ public:
         QString duplicateMessage;
     };
 
-    QLineEdit* nameBox() const { return name_; }
-    QTableView* grid() const { return grid_; }
-    RecordSet* records() const { return records_; }
-    QPushButton* button(const QString& caption) const;
-
-    void FormShow();
-    void addClick();
-    void saveClick();
-    void deleteClick();
+    QLineEdit* nameBox() const { return box(description_.nameColumn); }
     // The names as listed, in order.
     QStringList names() const;
 
@@ -39,12 +26,8 @@ protected:
     NameDictionaryScreen(const Description& description, QWidget* parent);
 
 private:
-    void setEntering(bool entering);
+    void saveClick();
     bool nameTaken(const QString& name) const;
 
     Description description_;
-    QLineEdit* name_;
-    RecordSet* records_;
-    QTableView* grid_;
-    QList<QPushButton*> buttons_;
 };

@@ -2,27 +2,26 @@
 
 #include "common/db.h"
 #include "common/editcontroller.h"
-#include "common/entermovesfocus.h"
-#include "common/recordset.h"
 
 #include <QComboBox>
 
 Tonedeptfrm::Tonedeptfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("onedeptfrm"), QStringLiteral("二级部门"), parent)
 {
-    records()->setTable(QStringLiteral("onedept"), {QStringLiteral("sysid")},
-                        QStringLiteral("sysid"));
-    records()->setColumns(
-        {{QStringLiteral("deptid"), QStringLiteral("一级部门"), RecordSet::Column::Text, 2,
-          [this](const QVariant& v) { return deptNames_.value(v.toString(), v.toString()); }},
-         {QStringLiteral("onedept"), QStringLiteral("二级部门")}});
+    setTable(QStringLiteral("onedept"), QStringLiteral("sysid"), Key::Assigned);
     parent_ = new QComboBox(this);
-    addEditor(QStringLiteral("deptid"), QStringLiteral("一级部门"), parent_);
-    addBox(QStringLiteral("onedept"), QStringLiteral("二级部门"));
-    editor()->setRequired({QStringLiteral("onedept")}, QString());
+    addField({.column = QStringLiteral("deptid"),
+              .caption = QStringLiteral("一级部门"),
+              .editor = parent_,
+              .grid = {.display = [this](const QVariant& v) {
+                  return deptNames_.value(v.toString(), v.toString());
+              }}});
+    addField({.column = QStringLiteral("onedept"),
+              .caption = QStringLiteral("二级部门"),
+              .required = true,
+              .maxLength = 50});
     editor()->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的数据"));
-    setListStatement(QStringLiteral("SELECT * FROM onedept ORDER BY sysid"));
-    installEnterMovesFocus(this);
+    setList(QStringLiteral("SELECT * FROM onedept ORDER BY sysid"));
     FormShow();
 }
 

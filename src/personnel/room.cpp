@@ -1,7 +1,6 @@
 #include "personnel/room.h"
 
 #include "common/editcontroller.h"
-#include "common/entermovesfocus.h"
 #include "common/recordset.h"
 #include "common/screenkit.h"
 
@@ -12,17 +11,19 @@
 Troomfrm::Troomfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("roomfrm"), QStringLiteral("住房设定"), parent)
 {
-    records()->setTable(QStringLiteral("room"), {QStringLiteral("roomid")});
-    records()->setColumns(
-        {{QStringLiteral("roomid"), QStringLiteral("住房")},
-         {QStringLiteral("amount"), QStringLiteral("人数"), RecordSet::Column::Integer}});
-    addBox(QStringLiteral("roomid"), QStringLiteral("住房:"), 20);
-    numericBox(addBox(QStringLiteral("amount"), QStringLiteral("限制人数:"), 9), 0);
-    editor()->setRequired({QStringLiteral("roomid")}, QString());
-    setUnique(QStringLiteral("room"), QStringLiteral("roomid"),
-              QStringLiteral("该房号已重复，请重新输入"));
+    setTable(QStringLiteral("room"), QStringLiteral("roomid"), Key::Typed);
+    addField({.column = QStringLiteral("roomid"),
+              .caption = QStringLiteral("住房:"),
+              .required = true,
+              .unique = QStringLiteral("该房号已重复，请重新输入"),
+              .maxLength = 20});
+    addField({.column = QStringLiteral("amount"),
+              .caption = QStringLiteral("限制人数:"),
+              .grid = {.caption = QStringLiteral("人数"), .kind = ColumnKind::Count},
+              .maxLength = 9});
+    numericBox(box(QStringLiteral("amount")), 0);
     editor()->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的数据"));
-    setListStatement(QStringLiteral("SELECT * FROM room ORDER BY roomid"));
+    setList(QStringLiteral("SELECT * FROM room ORDER BY roomid"));
 
     footer_ = new QLabel(this);
     footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -30,7 +31,6 @@ Troomfrm::Troomfrm(QWidget* parent)
     connect(records(), &QAbstractItemModel::modelReset, this, &Troomfrm::showFooter);
     connect(records(), &QAbstractItemModel::dataChanged, this, &Troomfrm::showFooter);
     connect(records(), &QAbstractItemModel::rowsRemoved, this, &Troomfrm::showFooter);
-    installEnterMovesFocus(this);
     FormShow();
 }
 

@@ -2,9 +2,7 @@
 
 #include "common/db.h"
 #include "common/editcontroller.h"
-#include "common/entermovesfocus.h"
 #include "common/recordset.h"
-#include "common/screenkit.h"
 
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -15,33 +13,35 @@
 Ttwodeptfrm::Ttwodeptfrm(QWidget* parent)
     : RecordScreen(QStringLiteral("twodeptfrm"), QStringLiteral("三级部门"), parent)
 {
-    records()->setTable(QStringLiteral("twodept"), {QStringLiteral("twoid")},
-                        QStringLiteral("twoid"));
+    setTable(QStringLiteral("twodept"), QStringLiteral("twoid"), Key::Assigned);
     auto secondOf = [this](const QVariant& v) { return seconds_.value(v.toInt()); };
-    records()->setColumns(
-        {{QStringLiteral("sysid"), QStringLiteral("一级部门"), RecordSet::Column::Text, 2,
-          [this, secondOf](const QVariant& v) { return deptNames_.value(secondOf(v).deptid); }},
-         {QStringLiteral("sysid"), QStringLiteral("二级部门"), RecordSet::Column::Text, 2,
-          [secondOf](const QVariant& v) { return secondOf(v).name; }},
-         {QStringLiteral("twodept"), QStringLiteral("三级部门")}});
+    // Both parents show in the grid, looked up from the row's second-level key.
+    addGridColumn(QStringLiteral("sysid"), {.caption = QStringLiteral("一级部门"),
+                                            .display = [this, secondOf](const QVariant& v) {
+                                                return deptNames_.value(secondOf(v).deptid);
+                                            }});
     first_ = new QComboBox(this);
     second_ = new QComboBox(this);
     second_->setProperty("lookup", true);  // shows names, stores onedept.sysid
     addUnbound(QStringLiteral("一级部门"), first_);
-    addEditor(QStringLiteral("sysid"), QStringLiteral("二级部门"), second_);
-    addBox(QStringLiteral("twodept"), QStringLiteral("三级部门"));
-    editor()->setRequired({QStringLiteral("twodept")}, QString());
+    addField({.column = QStringLiteral("sysid"),
+              .caption = QStringLiteral("二级部门"),
+              .editor = second_,
+              .grid = {.display = [secondOf](const QVariant& v) { return secondOf(v).name; }}});
+    addField({.column = QStringLiteral("twodept"),
+              .caption = QStringLiteral("三级部门"),
+              .required = true,
+              .maxLength = 50});
     editor()->setDelete(QStringLiteral("是否要删除该记录，将会影响员工的数据"));
-    setListStatement(QStringLiteral("SELECT * FROM twodept ORDER BY twoid"));
+    setList(QStringLiteral("SELECT * FROM twodept ORDER BY twoid"));
 
     connect(first_, &QComboBox::currentIndexChanged, this,
             [this] { showSecondLevelOf(first_->currentData().toString()); });
     // Browsing, the lists follow the current row; these run after the editors were filled.
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showParentsOf(current.row()); });
-    connect(button(QStringLiteral("取  消")), &QPushButton::clicked, this,
+    connect(button(Role::Cancel), &QPushButton::clicked, this,
             [this] { showParentsOf(editor()->currentRow()); });
-    installEnterMovesFocus(this);
     FormShow();
 }
 

@@ -1,6 +1,7 @@
 #include "shell/login.h"
 
 #include "common/db.h"
+#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/password.h"
@@ -9,7 +10,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,8 +58,8 @@ Tloginfrm::Tloginfrm(Tmainfrm* mainWindow, QWidget* parent) : QDialog(parent), m
     layout->addLayout(buttons);
     setFixedSize(380, 210);
 
-    user_->installEventFilter(this);
-    password_->installEventFilter(this);
+    onEnter(user_, [this] { password_->setFocus(); });
+    onEnter(password_, [this] { btnokClick(); });
     connect(ok_, &QPushButton::clicked, this, &Tloginfrm::btnokClick);
     connect(cancel_, &QPushButton::clicked, this, &Tloginfrm::btncancelClick);
 }
@@ -90,24 +90,6 @@ void Tloginfrm::FormShow()
             user_->setFocus();
         },
         this);
-}
-
-bool Tloginfrm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == user_ && !user_->view()->isVisible()) {
-                password_->setFocus();
-                return true;
-            }
-            if (watched == password_) {
-                btnokClick();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool Tloginfrm::checkLogin(const QString& name, const QString& password)
