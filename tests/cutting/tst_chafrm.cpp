@@ -4,6 +4,7 @@
 #include "cutting/workid.h"
 #include "server/cuttingprocs.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -57,7 +58,6 @@ private:
     void pressEnter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
     // A lot generated the way the screen does it, without the screen.
     void generatedLot(const QString& makeid, int bed, const QString& colour, int pieces);
-    std::unique_ptr<UnexpectedMessages> unexpected_;
     std::unique_ptr<Tchafrm> screen_;
     QString connection_;
 };
@@ -66,20 +66,16 @@ void TestLayRecords::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    unexpected_ = std::make_unique<UnexpectedMessages>();
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('SH01', 300), ('XK01', "
-                         "100), ('NP01', 50)"))
-        .exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('SH01', 1, 3), "
-                         "('XK01', 1, 2), ('NP01', 1, 1)"))
-        .exec();
-    Query(QStringLiteral(
-              "INSERT INTO workname(makeid, workid, workname, price) VALUES "
-              "('SH01', 1, '裁片', 0.1), ('SH01', 2, '上领', 0.5), ('SH01', 3, '上袖', 0.4), "
-              "('XK01', 1, '合缝', 0.2), ('XK01', 2, '锁边', 0.1)"))
-        .exec();
+    testseed::order({.makeid = "SH01",
+                     .total = 300,
+                     .processes = {"裁片", "上领", "上袖"},
+                     .prices = {"0.1", "0.5", "0.4"}});
+    testseed::order(
+        {.makeid = "XK01", .total = 100, .processes = {"合缝", "锁边"}, .prices = {"0.2", "0.1"}});
+    // A process list whose one process has no name yet.
+    testseed::order({.makeid = "NP01", .total = 50, .processes = {""}});
     screen_ = std::make_unique<Tchafrm>();
     screen_->show();
 }
@@ -88,19 +84,11 @@ void TestLayRecords::cleanup()
 {
     screen_.reset();
     Connection::main().close();
-    unexpected_.reset();
 }
 
 void TestLayRecords::generatedLot(const QString& makeid, int bed, const QString& colour, int pieces)
 {
-    Query(QStringLiteral(
-              "INSERT INTO work(makeid, bed, color, s1, amount) VALUES(:m, :b, :c, :p, :p)"))
-        .bind(QStringLiteral(":m"), makeid)
-        .bind(QStringLiteral(":b"), bed)
-        .bind(QStringLiteral(":c"), colour)
-        .bind(QStringLiteral(":p"), pieces)
-        .exec();
-    procs::generateLot(Connection::main(), makeid, {QStringLiteral("M")}, bed);
+    testseed::lot(makeid, bed, {{colour, {pieces}}}, {QStringLiteral("M")});
 }
 
 void TestLayRecords::startLot(const QString& makeid, int bed, int total, const QStringList& sizes)

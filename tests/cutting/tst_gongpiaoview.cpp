@@ -4,6 +4,7 @@
 #include "cutting/gongpiaoview.h"
 #include "server/cuttingprocs.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -52,7 +53,6 @@ private:
     static QStringList rowsOf(const Document& doc);
     static QStringList rowsOf(const Page& page);
 
-    std::unique_ptr<FakeMessages> boxes_;
     std::unique_ptr<Tgongpiaoviewfrm> screen_;
 };
 
@@ -61,17 +61,10 @@ void TestCouponPreview::init()
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidname) VALUES('K1', '男式衬衫'), ('K2', "
-                         "'裤子'), ('K3', '外套'), "
-                         "('K5', '夹克')"))
-        .exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 2), "
-                         "('K2', 1, 1), ('K5', 1, 3)"))
-        .exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES ('K1', 2, '上领'), "
-                         "('K1', 1, '裁片'), "
-                         "('K2', 1, '合缝'), ('K5', 1, 'a'), ('K5', 2, 'b'), ('K5', 3, 'c')"))
-        .exec();
+    testseed::order({.makeid = "K1", .name = "男式衬衫", .processes = {"裁片", "上领"}});
+    testseed::order({.makeid = "K2", .name = "裤子", .processes = {"合缝"}});
+    testseed::order({.makeid = "K3", .name = "外套"});
+    testseed::order({.makeid = "K5", .name = "夹克", .processes = {"a", "b", "c"}});
     layLot(QStringLiteral("K1"), 2, QStringLiteral("红"), {10, 6});
     layLot(QStringLiteral("K1"), 1, QStringLiteral("白"), {4});
     layLot(QStringLiteral("K2"), 1, QStringLiteral("红"), {7});
@@ -89,7 +82,6 @@ void TestCouponPreview::init()
             .bind(QStringLiteral(":w"), QString::fromLatin1(c[3]).toInt())
             .bind(QStringLiteral(":c"), QString::fromLatin1(c[4]))
             .exec();
-    boxes_ = std::make_unique<FakeMessages>();
     screen_ = std::make_unique<Tgongpiaoviewfrm>();
     screen_->show();
 }
@@ -97,32 +89,14 @@ void TestCouponPreview::init()
 void TestCouponPreview::cleanup()
 {
     screen_.reset();
-    boxes_.reset();
     Connection::main().close();
 }
 
 void TestCouponPreview::layLot(const QString& makeid, int bed, const QString& colour,
                                const QList<int>& sizes)
 {
-    QStringList columns;
-    QStringList values;
-    QStringList names;
-    int amount = 0;
-    for (int k = 0; k < sizes.size(); ++k) {
-        columns << QStringLiteral("s%1").arg(k + 1);
-        values << QString::number(sizes[k]);
-        names << (QStringList{"S", "M", "L", "XL", "2XL", "3XL", "4XL", "5XL"}).at(k);
-        amount += sizes[k];
-    }
-    Query(QStringLiteral(
-              "INSERT INTO work(makeid, bed, color, %1, amount) VALUES(:m, :b, :c, %2, :a)")
-              .arg(columns.join(u','), values.join(u',')))
-        .bind(QStringLiteral(":m"), makeid)
-        .bind(QStringLiteral(":b"), bed)
-        .bind(QStringLiteral(":c"), colour)
-        .bind(QStringLiteral(":a"), amount)
-        .exec();
-    procs::generateLot(Connection::main(), makeid, names, bed);
+    const QStringList names{"S", "M", "L", "XL", "2XL", "3XL", "4XL", "5XL"};
+    testseed::lot(makeid, bed, {{colour, sizes}}, names.first(sizes.size()));
 }
 
 const QStringList& TestCouponPreview::captions()
@@ -169,10 +143,11 @@ void TestCouponPreview::enterShowsTheOrderName()
     QFETCH(QString, makeid);
     QFETCH(QString, name);
     screen_->nameBox()->setText(QStringLiteral("上一个"));
+    FakeMessages boxes;
     screen_->makeidBox()->setText(makeid);
     QTest::keyClick(screen_->makeidBox(), Qt::Key_Return);
     QCOMPARE(screen_->nameBox()->text(), name);
-    QCOMPARE(boxes_->texts(), QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 void TestCouponPreview::refusedWithoutAnOrder_data()
@@ -186,9 +161,10 @@ void TestCouponPreview::refusedWithoutAnOrder()
 {
     QFETCH(QString, makeid);
     screen_->makeidBox()->setText(makeid);
+    FakeMessages boxes;
     screen_->button(QStringLiteral("确定"))->click();
-    QCOMPARE(boxes_->texts(), QStringList{QStringLiteral("请填写需要预览的制单号")});
-    QCOMPARE(boxes_->shown.first().caption, QStringLiteral("信息提示"));
+    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("请填写需要预览的制单号")});
+    QCOMPARE(boxes.shown.first().caption, QStringLiteral("信息提示"));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -315,6 +291,7 @@ void TestCouponPreview::okPreviewsTheOrder()
     screen_->makeidBox()->setText(QStringLiteral("K1"));
     // The preview is modal: note what it shows, then close it.
     QString shown;
+    FakeMessages boxes;
     QTimer::singleShot(0, this, [&shown] {
         if (QWidget* preview = QApplication::activeModalWidget()) {
             shown = preview->windowTitle();
@@ -323,7 +300,7 @@ void TestCouponPreview::okPreviewsTheOrder()
     });
     screen_->btnokClick();
     QCOMPARE(shown, QStringLiteral("工票预览"));
-    QCOMPARE(boxes_->texts(), QStringList());
+    QCOMPARE(boxes.texts(), QStringList());
 }
 
 QTEST_MAIN(TestCouponPreview)

@@ -2,6 +2,7 @@
 #include "cutting/shanchuchuang.h"
 #include "server/cuttingprocs.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QLineEdit>
@@ -31,21 +32,10 @@ void TestLotDeletion::init()
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO zhdan(makeid) VALUES('K1')")).exec();
-    Query(QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 2)"))
-        .exec();
-    Query(
-        QStringLiteral(
-            "INSERT INTO workname(makeid, workid, workname) VALUES('K1', 1, 'a'), ('K1', 2, 'b')"))
-        .exec();
-    for (int bed : {1, 2}) {
-        Query(
-            QStringLiteral(
-                "INSERT INTO work(makeid, bed, color, s1, amount) VALUES('K1', :b, '红', 10, 10)"))
-            .bind(QStringLiteral(":b"), bed)
-            .exec();
-        procs::generateLot(Connection::main(), QStringLiteral("K1"), {QStringLiteral("M")}, bed);
-    }
+    testseed::order({.makeid = "K1", .processes = {"a", "b"}});
+    for (int bed : {1, 2})
+        testseed::lot(QStringLiteral("K1"), bed, {{QStringLiteral("红"), {10}}},
+                      {QStringLiteral("M")});
     // A lot left half-entered by a workstation that crashed.
     Query(QStringLiteral(
               "INSERT INTO work(makeid, bed, color, s1, amount) VALUES('K1', 3, '白', 5, 5)"))

@@ -10,6 +10,7 @@
 #include "server/cuttingprocs.h"
 #include "server/ticketprocs.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -112,65 +113,41 @@ private slots:
     void printToPdfDirGetsOneFilePerPage();
 
 private:
-    void lot(const QString& makeid, int bed, const QList<QPair<QString, QList<int>>>& lines,
-             const QStringList& sizes);
     int allCoupons(const QString& makeid, const QString& where = QString());
-    std::unique_ptr<UnexpectedMessages> unexpected_;
 };
 
 void TestTicketPrint::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     // T1: 6 processes (a bundle needs two pages), T2: 3 processes (an odd count).
-    Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('T1', 5000), ('T2', 5000)"))
-        .exec();
-    Query(QStringLiteral(
-              "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('T1', 1, 6), ('T2', 1, 3)"))
-        .exec();
-    for (int p = 1; p <= 6; ++p)
-        Query(
-            QStringLiteral(
-                "INSERT INTO workname(makeid, workid, workname, price) VALUES('T1', :p, 'x', 0.1)"))
-            .bind(QStringLiteral(":p"), p)
-            .exec();
-    for (int p = 1; p <= 3; ++p)
-        Query(
-            QStringLiteral(
-                "INSERT INTO workname(makeid, workid, workname, price) VALUES('T2', :p, 'y', 0.1)"))
-            .bind(QStringLiteral(":p"), p)
-            .exec();
+    testseed::order({.makeid = "T1",
+                     .total = 5000,
+                     .processes = QStringList(6, QStringLiteral("x")),
+                     .prices = QStringList(6, QStringLiteral("0.1"))});
+    testseed::order({.makeid = "T2",
+                     .total = 5000,
+                     .processes = QStringList(3, QStringLiteral("y")),
+                     .prices = QStringList(3, QStringLiteral("0.1"))});
     // T1 lot 1: bundles 1 … 9 (3 colours × 3 sizes); lot 2: bundles 10 and 11. T2 lot 1: bundles 1
     // … 4.
     const QStringList sml{QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("L")};
-    lot(QStringLiteral("T1"), 1,
-        {{QStringLiteral("红"), {10, 11, 12}},
-         {QStringLiteral("白"), {20, 21, 22}},
-         {QStringLiteral("黑"), {30, 31, 32}}},
-        sml);
-    lot(QStringLiteral("T1"), 2, {{QStringLiteral("蓝"), {5, 6}}},
-        {QStringLiteral("S"), QStringLiteral("M")});
-    lot(QStringLiteral("T2"), 1, {{QStringLiteral("灰"), {1, 2}}, {QStringLiteral("绿"), {3, 4}}},
-        {QStringLiteral("S"), QStringLiteral("M")});
+    testseed::lot(QStringLiteral("T1"), 1,
+                  {{QStringLiteral("红"), {10, 11, 12}},
+                   {QStringLiteral("白"), {20, 21, 22}},
+                   {QStringLiteral("黑"), {30, 31, 32}}},
+                  sml);
+    testseed::lot(QStringLiteral("T1"), 2, {{QStringLiteral("蓝"), {5, 6}}},
+                  {QStringLiteral("S"), QStringLiteral("M")});
+    testseed::lot(QStringLiteral("T2"), 1,
+                  {{QStringLiteral("灰"), {1, 2}}, {QStringLiteral("绿"), {3, 4}}},
+                  {QStringLiteral("S"), QStringLiteral("M")});
 }
 
 void TestTicketPrint::cleanup()
 {
     Connection::main().close();
-    unexpected_.reset();
-}
-
-void TestTicketPrint::lot(const QString& makeid, int bed,
-                          const QList<QPair<QString, QList<int>>>& lines, const QStringList& sizes)
-{
-    for (const auto& line : lines) {
-        QList<int> pieces = line.second;
-        pieces.resize(8, -1);
-        procs::addLayRecord(Connection::main(), makeid, bed, {line.first, pieces}, 1);
-    }
-    procs::generateLot(Connection::main(), makeid, sizes, bed);
 }
 
 int TestTicketPrint::allCoupons(const QString& makeid, const QString& where)

@@ -2,6 +2,7 @@
 #include "cutting/zhahaotihuan.h"
 #include "server/cuttingprocs.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -45,7 +46,7 @@ private slots:
 
 private:
     static QString label(const QString& makeid, int bundle);  // "" for none, "<mixed>", "<null>"
-    void layLot(const QString& makeid, int bed, const QList<QPair<QString, QList<int>>>& lines);
+    void layLot(const QString& makeid, int bed, const QList<testseed::LayLine>& lines);
     void listLot(const QString& makeid, int bed);  // types the order and the lot, Enter in 床次
     QStringList shownBundles() const;              // "makeid|zhahao|中文扎号" per grid line
     QLineEdit* openEditor(int row);                // starts editing the label cell of row
@@ -61,16 +62,8 @@ void TestBundleLabels::init()
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral(
-              "INSERT INTO zhdan(makeid, makeidname) VALUES('K1', '衬衫'), ('K2', '裤子')"))
-        .exec();
-    Query(QStringLiteral(
-              "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('K1', 1, 3), ('K2', 1, 2)"))
-        .exec();
-    Query(QStringLiteral("INSERT INTO workname(makeid, workid, workname) VALUES "
-                         "('K1', 1, '裁片'), ('K1', 2, '上领'), ('K1', 3, '上袖'), ('K2', 1, "
-                         "'合缝'), ('K2', 2, '锁边')"))
-        .exec();
+    testseed::order({.makeid = "K1", .name = "衬衫", .processes = {"裁片", "上领", "上袖"}});
+    testseed::order({.makeid = "K2", .name = "裤子", .processes = {"合缝", "锁边"}});
     layLot(QStringLiteral("K1"), 1,
            {{QStringLiteral("红"), {10, 12}}, {QStringLiteral("白"), {5, 0}}});
     layLot(QStringLiteral("K1"), 2, {{QStringLiteral("黑"), {8, 0}}});
@@ -87,20 +80,9 @@ void TestBundleLabels::cleanup()
     Connection::main().close();
 }
 
-void TestBundleLabels::layLot(const QString& makeid, int bed,
-                              const QList<QPair<QString, QList<int>>>& lines)
+void TestBundleLabels::layLot(const QString& makeid, int bed, const QList<testseed::LayLine>& lines)
 {
-    for (const auto& [colour, sizes] : lines)
-        Query(QStringLiteral("INSERT INTO work(makeid, bed, color, s1, s2, amount) VALUES(:m, :b, "
-                             ":c, :s1, :s2, :a)"))
-            .bind(QStringLiteral(":m"), makeid)
-            .bind(QStringLiteral(":b"), bed)
-            .bind(QStringLiteral(":c"), colour)
-            .bind(QStringLiteral(":s1"), sizes[0])
-            .bind(QStringLiteral(":s2"), sizes[1])
-            .bind(QStringLiteral(":a"), sizes[0] + sizes[1])
-            .exec();
-    procs::generateLot(Connection::main(), makeid, {QStringLiteral("S"), QStringLiteral("M")}, bed);
+    testseed::lot(makeid, bed, lines, {QStringLiteral("S"), QStringLiteral("M")});
 }
 
 QString TestBundleLabels::label(const QString& makeid, int bundle)

@@ -31,14 +31,12 @@ private slots:
 private:
     void hours(const QString& tag, const QString& id, const QString& name,
                const QDateTime& sintime);
-    std::unique_ptr<UnexpectedMessages> unexpected_;
 };
 
 void TestHourlyQuery::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D1', '车缝部'), ('D2', "
                          "'裁床部'), ('D''3', '包装部')"))
@@ -66,7 +64,6 @@ void TestHourlyQuery::init()
 void TestHourlyQuery::cleanup()
 {
     Connection::main().close();
-    unexpected_.reset();
 }
 
 void TestHourlyQuery::hours(const QString& tag, const QString& id, const QString& name,

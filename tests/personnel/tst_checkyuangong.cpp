@@ -1,6 +1,7 @@
 #include "common/db.h"
 #include "personnel/checkyuangong.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -36,14 +37,12 @@ private:
     void employee(const QString& id, const QString& name, const QString& dept, const QString& type,
                   const QVariant& worktime, bool left);
     static QStringList ids(Query q);
-    std::unique_ptr<UnexpectedMessages> unexpected_;
 };
 
 void TestEmployeeQuery::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     // The period used below is January 2024.
     employee(QStringLiteral("E01"), QStringLiteral("张三"), QStringLiteral("车缝部"),
@@ -66,22 +65,13 @@ void TestEmployeeQuery::init()
 void TestEmployeeQuery::cleanup()
 {
     Connection::main().close();
-    unexpected_.reset();
 }
 
 void TestEmployeeQuery::employee(const QString& id, const QString& name, const QString& dept,
                                  const QString& type, const QVariant& worktime, bool left)
 {
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptid, deptname, "
-                         "type, worktime, zaizhi) "
-                         "VALUES(:a, :b, :c, :c, :d, :e, :f)"))
-        .bind(QStringLiteral(":a"), id)
-        .bind(QStringLiteral(":b"), name)
-        .bind(QStringLiteral(":c"), dept)
-        .bind(QStringLiteral(":d"), type)
-        .bind(QStringLiteral(":e"), worktime)
-        .bind(QStringLiteral(":f"), left)
-        .exec();
+    testseed::employee(
+        {.number = id, .name = name, .dept = dept, .type = type, .joined = worktime, .left = left});
 }
 
 QStringList TestEmployeeQuery::ids(Query q)

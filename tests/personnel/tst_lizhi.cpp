@@ -41,7 +41,6 @@ private slots:
 private:
     QStringList listed() const;
     void typeChinese(QWidget* w, const QString& text);
-    std::unique_ptr<UnexpectedMessages> unexpected_;
     std::unique_ptr<Tlizhifrm> screen_;
 };
 
@@ -49,7 +48,6 @@ void TestLeaving::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    unexpected_ = std::make_unique<UnexpectedMessages>();
     testdb::openFresh();
     Query(QStringLiteral("INSERT INTO zhiwei(zhiwei) VALUES('车工')")).exec();
     const int position = Query(QStringLiteral("SELECT zhiweiid FROM zhiwei")).scalar().toInt();
@@ -88,7 +86,6 @@ void TestLeaving::cleanup()
 {
     screen_.reset();
     Connection::main().close();
-    unexpected_.reset();
 }
 
 QStringList TestLeaving::listed() const

@@ -3,6 +3,7 @@
 #include "personnel/checkyuangong.h"
 #include "personnel/worker.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QComboBox>
@@ -46,7 +47,6 @@ private:
     void fillNew(const QString& number, const QString& card);
     void choose(const QString& column, const QString& shown);
     void setCell(const QString& table, int row, int column, const QString& text);
-    std::unique_ptr<UnexpectedMessages> unexpected_;
     std::unique_ptr<Tworkerfrm> screen_;
     QString connection_;
 };
@@ -55,7 +55,6 @@ void TestEmployeeRegister::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    unexpected_ = std::make_unique<UnexpectedMessages>();
     connection_ = testdb::freshDatabase();
     QVERIFY(db::TryConnect(connection_, QString()));
     Query(QStringLiteral(
@@ -64,10 +63,13 @@ void TestEmployeeRegister::init()
     Query(QStringLiteral("INSERT INTO worktype(typename) VALUES('计件'), ('计时')")).exec();
     Query(QStringLiteral("INSERT INTO zhiwei(zhiwei) VALUES('车工'), ('组长')")).exec();
     Query(QStringLiteral("INSERT INTO minzhu(minzhuname) VALUES('汉族')")).exec();
-    Query(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, kardNO, type, deptid, "
-                         "deptname, worktime) "
-                         "VALUES('0001', '王芳', 'C-1', '计件', '01', '车缝部', '2025-03-01')"))
-        .exec();
+    testseed::employee({.number = "0001",
+                        .name = "王芳",
+                        .dept = "车缝部",
+                        .deptId = "01",
+                        .type = "计件",
+                        .card = "C-1",
+                        .joined = QDate(2025, 3, 1)});
     screen_ = std::make_unique<Tworkerfrm>();
     screen_->show();
 }
@@ -76,7 +78,6 @@ void TestEmployeeRegister::cleanup()
 {
     screen_.reset();
     Connection::main().close();
-    unexpected_.reset();
 }
 
 void TestEmployeeRegister::choose(const QString& column, const QString& shown)

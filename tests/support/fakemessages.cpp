@@ -1,7 +1,8 @@
 #include "support/fakemessages.h"
 
-#include <QDebug>
+#include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
 
 FakeMessages::FakeMessages() : previous_(msg::setPresenter(this)) {}
 
@@ -42,7 +43,42 @@ QStringList FakeMessages::texts() const
     return list;
 }
 
-UnexpectedMessages::~UnexpectedMessages()
+void UnexpectedMessages::show(QWidget* parent, const QString& caption, const QString& text,
+                              msg::Icon icon)
 {
-    if (!shown.isEmpty()) qWarning() << "unexpected messages:" << texts();
+    FakeMessages::show(parent, caption, text, icon);
+    fail(caption, text);
 }
+
+bool UnexpectedMessages::askYesNo(QWidget* parent, const QString& caption, const QString& text,
+                                  msg::Icon icon, bool defaultYes)
+{
+    FakeMessages::askYesNo(parent, caption, text, icon, defaultYes);
+    fail(caption, text);
+    return false;
+}
+
+void UnexpectedMessages::fail(const QString& caption, const QString& text)
+{
+    const QByteArray what =
+        QStringLiteral("unexpected message box \"%1\": %2").arg(caption, text).toUtf8();
+    // Outside a test function (at exit, say) there is nothing to fail.
+    if (!QTest::currentTestFunction()) {
+        qWarning("%s", what.constData());
+        return;
+    }
+    QTest::qFail(what.constData(), __FILE__, __LINE__);
+}
+
+namespace {
+
+// No test program ever shows a real box: one would wait for a click that never comes.
+void installCatchAll()
+{
+    static UnexpectedMessages* catchAll = nullptr;
+    if (!catchAll) catchAll = new UnexpectedMessages;
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installCatchAll)

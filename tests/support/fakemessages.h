@@ -39,9 +39,16 @@ private:
     msg::Presenter* previous_;
 };
 
-// A fixture's catch-all: records the boxes no test asked for, so none blocks a test, and names
-// them in the test log when it goes.
+// The catch-all for boxes no test asked for: each one fails the running test function with its
+// caption and text (a question is answered No). Every test program has one installed from the
+// start, under any FakeMessages a test makes; a fixture may still make its own.
 class UnexpectedMessages : public FakeMessages {
 public:
-    ~UnexpectedMessages() override;
+    void show(QWidget* parent, const QString& caption, const QString& text,
+              msg::Icon icon) override;
+    bool askYesNo(QWidget* parent, const QString& caption, const QString& text, msg::Icon icon,
+                  bool defaultYes) override;
+
+private:
+    static void fail(const QString& caption, const QString& text);
 };

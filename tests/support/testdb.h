@@ -6,6 +6,12 @@
 // Use in a Qt Test class:
 //   void initTestCase_data() { testdb::addEngineRows(); }
 //   void init() { QString why; if (!testdb::available(&why)) QSKIP(qPrintable(why)); }
+//
+// A created database (with or without the demo factory) is built once per program and engine
+// as a template; each test gets a copy of it (a file copy on SQLite, CREATE DATABASE … TEMPLATE
+// on PostgreSQL). PostgreSQL databases are named with kPostgresPrefix, dropped once the test
+// that made them is over (when the next test makes its own) and all of them when the program
+// ends. Those a crashed program left behind are dropped by the next program that starts.
 
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +19,9 @@
 #include <memory>
 
 namespace testdb {
+
+// Every PostgreSQL database the tests create starts with this: "vtst_<owner>_<what>".
+inline constexpr char kPostgresPrefix[] = "vtst_";
 
 void addEngineRows();
 QString currentEngine();  // "sqlite" or "postgresql", from the global data row
@@ -29,5 +38,9 @@ void openFresh(bool demo = false);
 
 // A directory that outlives the test function (removed at exit).
 QString scratchDir();
+
+// Drops the PostgreSQL test databases of programs that died before dropping their own. Every
+// program does it when it first reaches the server.
+void dropAbandonedDatabases();
 
 }  // namespace testdb
