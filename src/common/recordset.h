@@ -47,6 +47,8 @@ public:
     void clear();
 
     int size() const { return int(rows_.size()); }
+    // The fields the last statement returned, as it named them.
+    const QStringList& fields() const { return fields_; }
     QVariant value(int row, const QString& field) const;
     QString text(int row, const QString& field) const { return value(row, field).toString(); }
     void setValue(int row, const QString& field, const QVariant& value);

@@ -3,9 +3,11 @@
 #include "common/db.h"
 #include "common/editcontroller.h"
 #include "common/entermovesfocus.h"
+#include "common/guard.h"
 #include "common/listreport.h"
 #include "common/messages.h"
 #include "common/output.h"
+#include "common/recordset.h"
 #include "common/screenkit.h"
 #include "common/screenregistry.h"
 #include "personnel/checkyuangong.h"
@@ -74,6 +76,8 @@ QTableWidget* subGrid(QWidget* parent, const SubList& s)
 Tworkerfrm::Tworkerfrm(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("员工管理"));
+    person_ = new RecordSet(this);
+    person_->setTable(QStringLiteral("personnel"), {QStringLiteral("id")}, QStringLiteral("id"));
     build();
     reloadLookups();
     loadList();
@@ -390,7 +394,7 @@ void Tworkerfrm::reloadLookups()
     try {
         for (const auto& [column, sql] : lookups) fillLookup(comboField(column), sql);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -410,7 +414,7 @@ void Tworkerfrm::reloadList()
         db::Query q = listSource_();
         showRows(q);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -493,13 +497,14 @@ void Tworkerfrm::showEmployee(int row)
     QVariantMap values;
     QVariantMap label;
     try {
+        // The record as read: a save writes only what was changed here, and only while the
+        // database still holds what was read, so another workstation's edit is never lost.
         db::Query person(QStringLiteral("SELECT * FROM personnel WHERE id=:id"));
         person.bind(QStringLiteral(":id"), rows_[row].values.value(QStringLiteral("id"))).exec();
-        if (person.next()) {
-            const QSqlRecord record = person.raw().record();
-            for (int i = 0; i < record.count(); ++i)
-                values.insert(record.fieldName(i).toLower(), person.value(i));
-        }
+        person_->load(person);
+        if (person_->size() == 1)
+            for (const QString& f : person_->fields())
+                values.insert(f.toLower(), person_->value(0, f));
         db::Query q(
             QStringLiteral("SELECT personlabel.* FROM personlabel, personnel WHERE "
                            "personnel.id=personlabel.personid "
@@ -511,7 +516,7 @@ void Tworkerfrm::showEmployee(int row)
                 label.insert(record.fieldName(i).toLower(), q.value(i));
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     for (const Binding& b : bindings_)
         setEditorValue(
@@ -545,7 +550,7 @@ void Tworkerfrm::readSubLists(const QString& personnelid)
                 }
             }
         } catch (const db::DbError& e) {
-            msg::error(e.message(), QStringLiteral("错误"), this);
+            showError(e, this);
         }
     }
 }
@@ -599,7 +604,7 @@ void Tworkerfrm::btndeleteClick()
             .bind(QStringLiteral(":id"), rows_[row].values.value(QStringLiteral("id")))
             .exec();
     } catch (const db::DbError& e) {
-        msg::error(QStringLiteral("删除失败\n") + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, QStringLiteral("删除失败"));
         return;
     }
     reloadList();
@@ -680,8 +685,7 @@ bool Tworkerfrm::btnsaveClick()
             const bool cardClash = !cardOwner(card, self).isEmpty();
             msg::warning(cardClash ? kCardTaken : kNumberTaken, QStringLiteral("提示"), this);
         } else {
-            msg::error(QStringLiteral("保存失败，员工资料没有存入：\n") + e.message(),
-                       QStringLiteral("错误"), this);
+            showError(e, this, QStringLiteral("保存失败，员工资料没有存入："));
         }
         return false;
     }
@@ -730,14 +734,13 @@ void Tworkerfrm::store()
                         .values.value(QStringLiteral("personnelid"))
                         .toString()
                         .trimmed();
-        QStringList sets;
+        // The record as shown when editing began; gone meanwhile is a conflict too.
+        if (person_->size() != 1 ||
+            person_->value(0, QStringLiteral("id")).toLongLong() != id.toLongLong())
+            throw ConflictError(RecordSet::conflictMessage());
         for (auto it = person.cbegin(); it != person.cend(); ++it)
-            sets << QStringLiteral("%1=:%1").arg(it.key());
-        db::Query update(QStringLiteral("UPDATE personnel SET %1 WHERE id=:self")
-                             .arg(sets.join(QStringLiteral(", "))));
-        for (auto it = person.cbegin(); it != person.cend(); ++it)
-            update.bind(QLatin1Char(':') + it.key(), it.value());
-        update.bind(QStringLiteral(":self"), id).exec();
+            person_->setValue(0, it.key(), it.value());
+        person_->applyUpdates();
     }
     if (id.isNull()) throw db::DbError(QStringLiteral("员工资料没有存入。"));
     // The personal details: one row per employee, keyed by the employee's id.

@@ -13,6 +13,7 @@
 class Tcheckyuangongfrm;
 class QComboBox;
 class QLabel;
+class RecordSet;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -57,6 +58,7 @@ public:
     void kardNoLeft();
 
 private:
+    RecordSet* person_;  // the shown employee's record as read
     struct Binding {
         QString table;  // personnel or personlabel
         QString column;

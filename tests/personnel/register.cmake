@@ -1,1 +1,2 @@
 ventrel_add_test(tst_worker tst_worker.cpp)
+ventrel_add_test(tst_workerconflict tst_workerconflict.cpp)
