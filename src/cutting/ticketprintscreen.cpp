@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/entermovesfocus.h"
+#include "common/guard.h"
 #include "common/messages.h"
 #include "common/output.h"
 #include "common/screenkit.h"
@@ -342,7 +343,7 @@ void TicketPrintScreen::orderEnter()
             return;
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return;
     }
     (config_.kind == Kind::Lot ? to_ : from_)->setFocus();
@@ -367,7 +368,7 @@ void TicketPrintScreen::toEnter()
                 return;
             }
         } catch (const db::DbError& e) {
-            msg::error(e.message(), QStringLiteral("错误"), this);
+            showError(e, this);
             return;
         }
         printing_ = false;  // every lot accepted may be printed once
@@ -447,7 +448,7 @@ void TicketPrintScreen::refreshPreview()
         for (int r = 0; r < rows.size(); ++r)
             for (int i = 0; i < 8; ++i) grid_->setItem(r, i, new QTableWidgetItem(rows[r][i]));
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -466,7 +467,7 @@ void TicketPrintScreen::btnprintClick()
         procs::createSegmentTable(c);
         segmentTable_ = true;
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return;
     }
     if (segmentCheck_ && segmentCheck_->isChecked()) {
@@ -565,7 +566,7 @@ report::Document TicketPrintScreen::laserDocument(double paperLengthMm)
         }
         return tickets::laserSheet(lines, paperLengthMm);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return {};
     }
 }
@@ -577,7 +578,7 @@ void TicketPrintScreen::btnexcludeClick()
             procs::createExclusionTable(db::Connection::main());
             exclusionTable_ = true;
         } catch (const db::DbError& e) {
-            msg::error(e.message(), QStringLiteral("错误"), this);
+            showError(e, this);
             return;
         }
     }
@@ -619,7 +620,7 @@ bool TicketPrintScreen::addExclusion(const QString& from, const QString& to)
             exclusionGrid_,
             QStringLiteral("SELECT duanone, duantwo FROM gongxuduan ORDER BY duanone, duantwo"));
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return false;
     }
     exclusionFrom_->clear();
@@ -643,7 +644,7 @@ void TicketPrintScreen::runExclusions()
             exclusionTable_ = false;
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return;
     }
     // The preview keeps listing the whole selection; only the print tables lost the ranges.
@@ -673,7 +674,7 @@ bool TicketPrintScreen::addSegment(const QString& from, const QString& to, const
             segmentGrid_,
             QStringLiteral("SELECT duanone, duantwo, mingcheng FROM gongxuming ORDER BY duanone"));
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return false;
     }
     segmentFrom_->clear();
@@ -710,6 +711,6 @@ void TicketPrintScreen::removeCurrent(QTableWidget* grid, const QString& table,
         reloadRanges(grid, QStringLiteral("SELECT %1 FROM %2 ORDER BY duanone, duantwo")
                                .arg(columns.join(QStringLiteral(", ")), table));
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }

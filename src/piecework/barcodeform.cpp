@@ -259,7 +259,7 @@ void Tbarcodefrm::personnelidEnter()
         dept_->setText(e.dept);
         type_->setText(e.type);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return;
     }
     refreshTotals();
@@ -427,7 +427,7 @@ void Tbarcodefrm::btndeleteClick()
     try {
         procs::deleteCollectedCoupon(db::Connection::main(), rowBarcodes_[r]);
     } catch (const db::DbError& e) {
-        msg::error(kFailed + QStringLiteral("\n") + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, kFailed);
         return;
     }
     grid_->removeRow(r);
@@ -452,7 +452,7 @@ void Tbarcodefrm::btnsaveallClick()
             .bind(QStringLiteral(":p1"), who)
             .exec();
     } catch (const db::DbError& e) {
-        msg::error(kFailed + QStringLiteral("\n") + e.message(), QStringLiteral("错误"), this);
+        showError(e, this, kFailed);
         return;
     }
     msg::info(QStringLiteral("保存完毕"), QStringLiteral("信息提示"), this);
@@ -477,7 +477,7 @@ void Tbarcodefrm::reloadList()
             rowBarcodes_ << q.value(6).toString().trimmed();
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     refreshTotals();
 }
@@ -497,7 +497,7 @@ void Tbarcodefrm::refreshTotals()
 report::Document Tbarcodefrm::listDocument() const
 {
     report::ListReport r;
-    r.title = QStringLiteral("Osmira统计报表");
+    r.title = QStringLiteral("Ventrel统计报表");
     r.titlePointSize = 20;
     r.paperMm = QSizeF(kLetterWidthMm, kLetterHeightMm);
     r.landscape = true;

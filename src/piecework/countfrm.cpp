@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/entermovesfocus.h"
+#include "common/guard.h"
 #include "common/messages.h"
 #include "common/money.h"
 #include "common/screenkit.h"
@@ -226,7 +227,7 @@ Tcountfrm::Tcountfrm(QWidget* parent) : QWidget(parent)
         procs::createEntryList(db::Connection::main(), true);
         refreshList();
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     refreshTotals();
 }
@@ -322,7 +323,7 @@ void Tcountfrm::acceptEmployee()
         refreshTotals();
         focusLater(makeid_);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -342,7 +343,7 @@ void Tcountfrm::acceptOrder()
         makeid_->clear();
         focusLater(makeid_);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -381,7 +382,7 @@ void Tcountfrm::acceptProcess()
         workid_->clear();
         focusLater(workid_);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
 }
 
@@ -506,7 +507,7 @@ void Tcountfrm::amountEnter()
             .bind(QStringLiteral(":makedate"), date_->date())
             .exec();
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return;
     }
     makeid_->clear();
@@ -558,7 +559,7 @@ void Tcountfrm::btndeleteClick()
         db::Query q(QStringLiteral("DELETE FROM tempcountmakeid WHERE BILL=:b"));
         q.bind(QStringLiteral(":b"), grid_->item(row, MakeidCol)->data(kBillRole).toInt()).exec();
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     refreshList();
     refreshTotals();
@@ -573,7 +574,7 @@ bool Tcountfrm::btnsaveClick()
     try {
         procs::saveEntryList(db::Connection::main());
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return false;
     }
     refreshList();
@@ -672,7 +673,7 @@ void Tcountfrm::refreshTotals()
                                       kUnitsPerPiece);
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         return;
     }
     moneyTotal_->setText(shownMoney(money));
@@ -720,7 +721,7 @@ void Tcountfrm::gridItemChanged(QTableWidgetItem* item)
             refreshing_ = false;
         }
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
         revert();
     }
 }
@@ -740,7 +741,7 @@ void Tcountfrm::closeEvent(QCloseEvent* event)
     try {
         procs::dropEntryList(db::Connection::main());
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"), this);
+        showError(e, this);
     }
     event->accept();
 }

@@ -131,7 +131,7 @@ bool Tprintjifeifrm::setEmployee(const QString& personnelid)
 report::ListReport Tprintjifeifrm::pieceReport() const
 {
     report::ListReport r;
-    r.title = QStringLiteral("Osmira统计报表");
+    r.title = QStringLiteral("Ventrel统计报表");
     r.titlePointSize = 20;
     r.landscape = true;
     r.paperMm = kLetterMm;

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/db.h"
+#include "common/guard.h"
 #include "common/messages.h"
 #include "server/dbadmin.h"
 #include "server/schema.h"
@@ -101,7 +102,7 @@ bool ensureUsableSchema()
     try {
         check = dbadmin::checkVersion(c, &stored);
     } catch (const db::DbError& e) {
-        msg::error(e.message(), QStringLiteral("错误"));
+        showError(e, nullptr);
         return false;
     }
     switch (check) {

@@ -207,6 +207,7 @@ void TestBarcodeEntry::sameCouponTwice()
                  code);  // stored trimmed
     }
     if (where == QLatin1String("reopened")) {
+        screen_.reset();  // closed first: its entry list goes with it
         screen_ = std::make_unique<Tbarcodefrm>();
         screen_->show();
         screen_->personnelidBox()->setText(QStringLiteral("1001"));
@@ -414,7 +415,7 @@ void TestBarcodeEntry::printShowsMoneyUnderSubtotal()
     QVERIFY(!doc.pages.isEmpty());
     QCOMPARE(doc.paperMm.width() > doc.paperMm.height(), true);  // Letter, landscape
     const QStringList texts = doc.pages.first().texts();
-    QVERIFY(texts.contains(QStringLiteral("Osmira统计报表")));
+    QVERIFY(texts.contains(QStringLiteral("Ventrel统计报表")));
     QVERIFY(texts.contains(QStringLiteral("3.75")));
     QVERIFY(texts.contains(QStringLiteral("25.00")));
     QVERIFY(texts.contains(QStringLiteral("合计（金额单位为‘元’）    数量：20    小计：28.75")));

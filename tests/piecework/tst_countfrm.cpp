@@ -636,7 +636,7 @@ void TestManualEntry::printPeriodIncludesItsEndDay()
     print.fromBox()->setDate(QDate(2024, 3, 1));
     print.toBox()->setDate(QDate(2024, 3, 31));
     const report::ListReport r = print.pieceReport();
-    QCOMPARE(r.title, QStringLiteral("Osmira统计报表"));
+    QCOMPARE(r.title, QStringLiteral("Ventrel统计报表"));
     QVERIFY(r.landscape);
     QCOMPARE(r.paperMm, QSizeF(215.9, 279.4));
     QCOMPARE(r.headerLines.size(), 1);
