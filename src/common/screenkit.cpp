@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 
 QPushButton* addButton(QBoxLayout* layout, const QString& caption, QWidget* parent)
@@ -105,6 +106,13 @@ void numericBox(QLineEdit* box, int decimals, double maximum)
     v->setNotation(QDoubleValidator::StandardNotation);
     v->setLocale(plain);
     box->setValidator(v);
+}
+
+void closeOnEscape(QWidget* screen)
+{
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(esc, &QShortcut::activated, screen, &QWidget::close);
 }
 
 QString companyName()

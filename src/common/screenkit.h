@@ -37,5 +37,9 @@ void addField(QGridLayout* grid, int position, const QString& caption, QWidget* 
 // A box for a number: whole (decimals 0) or with up to decimals places, no thousands separators.
 void numericBox(QLineEdit* box, int decimals, double maximum = 99999999);
 
+// Esc closes the screen the way its close box does (its close handlers still ask about unsaved
+// work), once no control inside it took the key for itself.
+void closeOnEscape(QWidget* screen);
+
 // The company's name from the first sysInfo row (empty when there is none).
 QString companyName();

@@ -2,6 +2,7 @@
 
 #include "common/guard.h"
 #include "common/listactions.h"
+#include "common/screenkit.h"
 #include "common/screensize.h"
 
 #include <QApplication>
@@ -127,11 +128,7 @@ void showScreen(QWidget* screen, OpenMode mode)
     };
     if (mode == OpenMode::Modal) {
         // Esc leaves a modal screen, as it leaves a dialog.
-        if (!qobject_cast<QDialog*>(screen)) {
-            auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
-            esc->setContext(Qt::WidgetWithChildrenShortcut);
-            QObject::connect(esc, &QShortcut::activated, screen, &QWidget::close);
-        }
+        if (!qobject_cast<QDialog*>(screen)) closeOnEscape(screen);
         // Blocks until the screen closes, as a modal dialog does; the caller may then re-read.
         screen->setWindowModality(Qt::ApplicationModal);
         QEventLoop loop;

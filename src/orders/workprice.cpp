@@ -60,6 +60,7 @@ Tworkpricefrm::Tworkpricefrm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("workpricefrm"));
     setWindowTitle(QStringLiteral("工序工价查询"));
+    closeOnEscape(this);  // it has no close button of its own
 
     auto* tools = new QHBoxLayout;
     for (const char* caption : {"  查  找 ", " 打  印 "})

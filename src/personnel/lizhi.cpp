@@ -123,6 +123,7 @@ Tlizhifrm::Tlizhifrm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("lizhifrm"));
     setWindowTitle(QStringLiteral("离职员工档案"));
+    closeOnEscape(this);  // it has no close button of its own
 
     // Top group: the employee to mark, the date of leaving and the actions.
     auto* top = new QGroupBox(this);

@@ -96,6 +96,7 @@ Tcountfrm::Tcountfrm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("countfrm"));
     setWindowTitle(QStringLiteral("手工计件录入"));
+    closeOnEscape(this);  // it has no close button of its own
 
     auto* tools = new QHBoxLayout;
     for (const char* caption : {"新  增", "删  除", "保  存", "打  印", " 工序查询 ", "员工查询"})

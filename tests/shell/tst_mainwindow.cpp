@@ -81,6 +81,8 @@ private slots:
     void openFormAfterLogin();
     void childScreensOpenShowingTheirGrids();
     void resizedScreenReopensAtItsSize();
+    void escapeClosesScreensWithoutACloseButton_data();
+    void escapeClosesScreensWithoutACloseButton();
     void sysInfoRefusesBadClosingDay_data();
     void sysInfoRefusesBadClosingDay();
     void sysInfoSavesAndSaysSo();
@@ -399,6 +401,42 @@ void TestMainWindow::resizedScreenReopensAtItsSize()
     QCOMPARE(screen->size(), wanted);
     screen->close();
     settle();
+}
+
+void TestMainWindow::escapeClosesScreensWithoutACloseButton_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<bool>("modal");
+    QTest::newRow("调动、离职") << "Tlizhifrm" << false;
+    QTest::newRow("工序工价查询") << "Tworkpricefrm" << false;
+    QTest::newRow("菲票手工录入") << "Tcountfrm" << false;
+    QTest::newRow("a modal screen") << "Tzhiweifrm" << true;
+}
+
+void TestMainWindow::escapeClosesScreensWithoutACloseButton()
+{
+    QFETCH(QString, formClass);
+    QFETCH(bool, modal);
+    loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    main_->show();
+    settle();
+    const QString form = formNameOf(formClass);
+    bool seen = false;
+    // Esc goes to the screen once it is up; a modal one is up only inside its own loop.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget* w = screens::findForm(form);
+        if (!w || seen) return;
+        seen = true;
+        w->activateWindow();
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    poll.start();
+    screens::open(formClass, modal ? OpenMode::Modal : OpenMode::Child);
+    QTRY_VERIFY(seen);
+    QTRY_VERIFY(!FormExists(form));
 }
 
 void TestMainWindow::sysInfoRefusesBadClosingDay_data()
