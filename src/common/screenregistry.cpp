@@ -115,17 +115,9 @@ void showScreen(QWidget* screen, OpenMode mode)
     screen->setParent(owner, mode == OpenMode::Modal ? Qt::Dialog : Qt::Window);
     const QScreen* display = owner ? owner->screen() : QGuiApplication::primaryScreen();
     const QSize available = display ? display->availableSize() * 9 / 10 : QSize();
-    const bool remembered = rememberedSize(screen->objectName()).isValid();
     screen->resize(openingSize(screen, available));
-    auto widen = [screen, available, remembered] {
-        // Once shown, grids know their columns: widen until they show them all.
-        for (int round = 0; round < 4 && !remembered; ++round) {
-            const int more = gridShortfall(screen);
-            if (more <= 0 || screen->width() >= available.width()) break;
-            screen->resize(QSize(screen->width() + more, screen->height()).boundedTo(available));
-        }
-        rememberOnClose(screen, screen->size());
-    };
+    // Once shown, grids know their columns.
+    auto widen = [screen, available] { widenForGrids(screen, screen, available.width()); };
     if (mode == OpenMode::Modal) {
         // Esc leaves a modal screen, as it leaves a dialog.
         if (!qobject_cast<QDialog*>(screen)) closeOnEscape(screen);

@@ -77,6 +77,20 @@ int gridShortfall(QWidget* screen)
     return shortfall;
 }
 
+void widenForGrids(QWidget* frame, QWidget* screen, int maxWidth)
+{
+    // A size the user gave the screen is kept as it is.
+    if (!rememberedSize(screen->objectName()).isValid()) {
+        for (int round = 0; round < 4; ++round) {
+            const int more = gridShortfall(screen);
+            if (more <= 0 || frame->width() >= maxWidth) break;
+            frame->resize(qMin(frame->width() + more, maxWidth), frame->height());
+        }
+    }
+    if (QLayout* layout = screen->layout()) layout->activate();
+    rememberOnClose(screen, screen->size());
+}
+
 QSize openingSize(QWidget* screen, const QSize& available)
 {
     QSize size = rememberedSize(screen->objectName());

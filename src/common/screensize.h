@@ -18,6 +18,12 @@ QSize openingSize(QWidget* screen, const QSize& available);
 // How much wider a shown screen must be for its grids to show every column (0: none).
 int gridShortfall(QWidget* screen);
 
+// Widens frame (the screen's window or its MDI frame), once shown, until the screen's grids show
+// every column or the frame reaches maxWidth; grids that share the width with other parts get
+// only a share of each step, hence a few rounds. Then remembers the size when the screen closes,
+// if the user changes it.
+void widenForGrids(QWidget* frame, QWidget* screen, int maxWidth);
+
 // Sizes remembered per screen on this workstation (the user's settings).
 QSize rememberedSize(const QString& formName);
 void rememberSize(const QString& formName, const QSize& size);

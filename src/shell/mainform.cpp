@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,22 +252,14 @@ void Tmainfrm::showChild(QWidget* screen)
     });
     const QSize available = mdi_->viewport()->size();
     const QSize opened = screens::openingSize(screen, available);
-    const bool rememberedSizeMissing = !screens::rememberedSize(screen->objectName()).isValid();
     screen->show();
     sub->show();
     // The frame's own border and title come on top of the screen's size.
     const QSize frame = sub->size() - screen->size();
     const QSize room = available.expandedTo(QSize(200, 120));
     sub->resize((opened + frame).boundedTo(room));
-    // A grid's columns are known for sure only once shown: widen to show them all. Grids that
-    // share the width with other parts get only a share of it, hence a few rounds.
-    for (int round = 0; round < 4 && rememberedSizeMissing; ++round) {
-        const int more = screens::gridShortfall(screen);
-        if (more <= 0 || sub->width() >= room.width()) break;
-        sub->resize(QSize(sub->width() + more, sub->height()).boundedTo(room));
-    }
-    if (QLayout* layout = screen->layout()) layout->activate();
-    screens::rememberOnClose(screen, screen->size());
+    // A grid's columns are known for sure only once shown.
+    screens::widenForGrids(sub, screen, room.width());
     mdi_->setActiveSubWindow(sub);
 }
 
