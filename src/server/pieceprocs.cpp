@@ -181,9 +181,10 @@ bool deleteCollectedCoupon(db::Connection& c, const QString& barcode)
 {
     db::Transaction tx(c);
     db::Query log(QStringLiteral("INSERT INTO changmakeid (bill, personnelid, deptname, makeid, "
-                                 "workid, workname, price, amount, makedate, changed) "
+                                 "workid, workname, price, amount, makedate, changed, kind) "
                                  "SELECT bill, personnelid, deptname, makeid, workid, workname, "
-                                 "price, amount, makedate, :now FROM countmakeid WHERE barcode=:b"),
+                                 "price, amount, makedate, :now, '删除' FROM countmakeid "
+                                 "WHERE barcode=:b"),
                   c);
     log.bind(QStringLiteral(":now"), QDateTime::currentDateTime())
         .bind(QStringLiteral(":b"), barcode)

@@ -23,6 +23,7 @@ void v3(db::Connection& c);  // personnel and organisation, orders, colours, siz
 void v4(db::Connection& c);  // lay records, bundles, coupons, lots, barcode counter
 void v5(db::Connection& c);  // piece-rate records, their views, corrected records
 void v6(db::Connection& c);  // unique time-clock cards, hourly-work records
+void v7(db::Connection& c);  // room work, kinds of logged changes, the review index
 
 // Run in a step's transaction before the step itself: they change the rows an older database
 // holds that would break the step's new constraints, appending one line per change.

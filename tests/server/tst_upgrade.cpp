@@ -186,9 +186,22 @@ void pieceRecords(Connection& c)
         .exec();
 }
 
+void hourlyRecords(Connection& c)
+{
+    Query(
+        QStringLiteral(
+            "INSERT INTO workertime(personnelid, personnelname, deptname, worktime, price, total, "
+            "sintime, servertime, beizhu) VALUES "
+            "('A01', '张三', '车缝', 8, 5.5, 44, '2024-05-04 00:00:00', '2024-05-04 18:00:00', "
+            "'加班'), "
+            "('A03', '王五', '车缝', 2.5, 6.25, 15.63, '2024-05-05 00:00:00', NULL, NULL)"),
+        c)
+        .exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
     {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders},
-    {4, lotsAndCoupons}, {5, pieceRecords},
+    {4, lotsAndCoupons}, {5, pieceRecords},    {6, hourlyRecords},
 };
 
 // --- What a database holds ----------------------------------------------------------------------
