@@ -10,6 +10,9 @@ void registerScreens()
 {
     screens::registerScreen(QStringLiteral("Tbarcodefrm"), [] { return new Tbarcodefrm; });
     screens::registerScreen(QStringLiteral("Tcountfrm"), [] { return new Tcountfrm; });
+    registerReviewScreens();
+    registerLookupScreens();
+    registerRoomScreens();
 }
 
 }  // namespace piecework

@@ -1,0 +1,1 @@
+list(APPEND PIECEWORK_SOURCES roomsscreens.cpp)

@@ -1,0 +1,9 @@
+#include "piecework/pieceworkscreens.h"
+
+#include "common/screenregistry.h"
+
+namespace piecework {
+
+void registerRoomScreens() {}
+
+}  // namespace piecework
