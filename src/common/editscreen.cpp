@@ -178,9 +178,10 @@ void EditScreen::setTable(const QString& table, const QString& key, Key kind)
     records_->setTable(table, {key}, kind == Key::Assigned ? key : QString());
 }
 
-void EditScreen::setList(const QString& sql)
+void EditScreen::setList(const QString& sql, const QVariantMap& values)
 {
     listSql_ = sql;
+    listValues_ = values;
 }
 
 QWidget* EditScreen::addField(const Field& f)
@@ -281,6 +282,8 @@ void EditScreen::FormShow()
     guarded(
         [this] {
             db::Query q(listSql_);
+            for (auto it = listValues_.cbegin(); it != listValues_.cend(); ++it)
+                q.bind(it.key(), it.value());
             q.exec();
             listRead();
             records_->load(q);

@@ -88,7 +88,9 @@ protected:
     void handle(Role role, std::function<void()> action);
 
     void setTable(const QString& table, const QString& key, Key kind);
-    void setList(const QString& sql);  // the statement FormShow reads
+    // The statement FormShow reads, with the values bound to its placeholders (a filter dialog
+    // narrows the list this way: typed values are bound, never spliced into the statement).
+    void setList(const QString& sql, const QVariantMap& values = {});
     // Panel places per row (2 by default).
     void setFieldsPerRow(int count) { fieldsPerRow_ = count; }
 
@@ -130,6 +132,7 @@ private:
 
     QString table_;
     QString listSql_;
+    QVariantMap listValues_;
     RecordSet* records_;
     QTableView* grid_;
     EditController* edit_;

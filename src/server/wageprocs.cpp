@@ -1,0 +1,6 @@
+#include "server/wageprocs.h"
+
+#include "common/db.h"
+
+namespace procs {
+}  // namespace procs
