@@ -1,5 +1,6 @@
 #include "server/demodata.h"
 
+#include "common/accountingperiod.h"
 #include "common/db.h"
 #include "server/cuttingprocs.h"
 #include "server/pieceprocs.h"
@@ -7,6 +8,8 @@
 #include "server/seed.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 
 namespace demo {
 
@@ -411,6 +414,153 @@ void collectedCoupons(db::Connection& c)
     procs::dropEntryList(c);
 }
 
+// The seven days of room work: the week up to today when it lies in today's accounting period,
+// else the period's first week. The period's first day is also the last one of the period
+// before, so the week starts the day after it.
+QList<QDate> roomWeek(db::Connection& c)
+{
+    const QDate today = QDate::currentDate();
+    const int closing =
+        db::Query(QStringLiteral("SELECT setdate FROM sysInfo LIMIT 1"), c).scalar().toInt();
+    const Period period = accountingPeriodFor(closing >= 1 && closing <= 31 ? closing : 25, today);
+    const QDate first =
+        today.addDays(-6) > period.start ? today.addDays(-6) : period.start.addDays(1);
+    QList<QDate> days;
+    for (int i = 0; i < 7; ++i) days << first.addDays(i);
+    return days;
+}
+
+// Money from tenths (a point score, hours, a price with one decimal): exact.
+Money tenths(int value)
+{
+    return Money::fromUnits(qint64(value) * 1000);
+}
+
+// Cutting-room points: the first four cutters, every day of the week but Sunday, points per
+// hour times hours.
+void cuttingRoomPoints(db::Connection& c, const QList<QDate>& week)
+{
+    const int points[] = {12, 15, 18, 20};  // tenths
+    const int hours[] = {80, 85, 90, 100};  // tenths
+    for (int d = 0; d < week.size(); ++d) {
+        if (week[d].dayOfWeek() == Qt::Sunday) continue;
+        for (int p = 0; p < 4; ++p) {
+            const int f = points[(p + d) % 4];
+            const int h = hours[(p * 3 + d) % 4];
+            db::Query(
+                QStringLiteral(
+                    "INSERT INTO caichuang(personnelid, personnelname, deptname, fengshu, "
+                    "worktime, totalprice, sintime, beizhu) SELECT personnelid, personnelname, "
+                    "deptname, :f, :w, :t, :s, :b FROM personnel WHERE personnelid=:p"),
+                c)
+                .bind(QStringLiteral(":f"), tenths(f))
+                .bind(QStringLiteral(":w"), tenths(h))
+                .bind(QStringLiteral(":t"), Money::fromCents(qint64(f) * h))
+                .bind(QStringLiteral(":s"), QDateTime(week[d], QTime(0, 0)))
+                .bind(QStringLiteral(":b"), p == 0 ? QStringLiteral("拉布、裁剪") : QString())
+                .bind(QStringLiteral(":p"), QString::number(1001 + p))
+                .exec();
+        }
+    }
+}
+
+// Sample-room pieces: one entry per style, each style once.
+void sampleRoomPieces(db::Connection& c, const QList<QDate>& week)
+{
+    struct Sample {
+        const char* kuanhao;
+        const char* kuanming;
+        int pieces;
+        const char* price;
+    };
+    const Sample samples[] = {{"YB2601", "男装长袖衬衫样衣", 6, "8.50"},
+                              {"YB2602", "男装西裤样衣", 4, "12.00"},
+                              {"YB2603", "连帽夹克样衣", 3, "25.80"},
+                              {"YB2604", "校服T恤样衣", 10, "4.35"}};
+    for (int i = 0; i < 4; ++i) {
+        const Sample& s = samples[i];
+        const Money price = Money::fromString(QString::fromLatin1(s.price));
+        db::Query(QStringLiteral("INSERT INTO banfang(kuanhao, kuanming, jiashu, price, total, "
+                                 "sintime, deptname) VALUES(:k, :m, :j, :p, :t, :s, :d)"),
+                  c)
+            .bind(QStringLiteral(":k"), QString::fromLatin1(s.kuanhao))
+            .bind(QStringLiteral(":m"), QString::fromUtf8(s.kuanming))
+            .bind(QStringLiteral(":j"), s.pieces)
+            .bind(QStringLiteral(":p"), price)
+            .bind(QStringLiteral(":t"), price * s.pieces)
+            .bind(QStringLiteral(":s"), QDateTime(week[i + 1], QTime(0, 0)))
+            .bind(QStringLiteral(":d"), QStringLiteral("车缝部"))
+            .exec();
+    }
+}
+
+// Cutting sheets of the orders that were cut, and of one more: the whole order at a cutting
+// price per piece.
+void cuttingSheets(db::Connection& c, const QList<QDate>& week)
+{
+    const QPair<const char*, const char*> sheets[] = {
+        {"SH2601", "0.15"}, {"XK2601", "0.18"}, {"JK2601", "0.32"}};
+    for (int i = 0; i < 3; ++i) {
+        const QString makeid = QString::fromLatin1(sheets[i].first);
+        const Money price = Money::fromString(QString::fromLatin1(sheets[i].second));
+        const int pieces =
+            scalar(c, QStringLiteral("SELECT makeidtotal FROM zhdan WHERE makeid=:m"),
+                   QStringLiteral(":m"), makeid);
+        db::Query(QStringLiteral("INSERT INTO gongjiachuang(danhao, mingcheng, shuliang, price, "
+                                 "total, sintime, deptname) SELECT makeid, makeidname, "
+                                 "makeidtotal, :p, :t, :s, :d FROM zhdan WHERE makeid=:m"),
+                  c)
+            .bind(QStringLiteral(":p"), price)
+            .bind(QStringLiteral(":t"), price * pieces)
+            .bind(QStringLiteral(":s"), QDateTime(week[i * 2], QTime(0, 0)))
+            .bind(QStringLiteral(":d"), QStringLiteral("裁床部"))
+            .bind(QStringLiteral(":m"), makeid)
+            .exec();
+    }
+}
+
+// Hourly work: the first three employees of each department, three days of the week. Hours
+// and price have 2 places; the total is their product rounded half up to the cent.
+void hourlyWork(db::Connection& c, const QList<QDate>& week)
+{
+    const int hours[] = {250, 375, 125, 400};       // hundredths
+    const int prices[] = {1250, 1165, 1380, 1005};  // hundredths of a yuan
+    const QStringList notes = {QStringLiteral("返工"), QStringLiteral("杂工"),
+                               QStringLiteral("搬运")};
+    const int firstOfDept[] = {1001, 1009, 1049};
+    for (int d = 0; d < 3; ++d)
+        for (int e = 0; e < 3; ++e)
+            for (int day : {1, 3, 5}) {
+                const int h = hours[(d + e + day) % 4];
+                const int p = prices[(d * 2 + e) % 4];
+                db::Query(
+                    QStringLiteral(
+                        "INSERT INTO workertime(personnelid, personnelname, deptname, worktime, "
+                        "price, total, sintime, servertime, beizhu) SELECT personnelid, "
+                        "personnelname, deptname, :w, :p, :t, :s, :v, :b FROM personnel "
+                        "WHERE personnelid=:i"),
+                    c)
+                    .bind(QStringLiteral(":w"), Money::fromCents(h))
+                    .bind(QStringLiteral(":p"), Money::fromCents(p))
+                    .bind(QStringLiteral(":t"), Money::fromUnits(qint64(h) * p).roundedToCents())
+                    .bind(QStringLiteral(":s"), QDateTime(week[day], QTime(0, 0)))
+                    .bind(QStringLiteral(":v"), QDateTime(week[day], QTime(18, 0)))
+                    .bind(QStringLiteral(":b"), notes[(e + day) % 3])
+                    .bind(QStringLiteral(":i"), QString::number(firstOfDept[d] + e))
+                    .exec();
+            }
+}
+
+// Work paid without coupons, in one week of today's accounting period.
+void roomWork(db::Connection& c)
+{
+    const QList<QDate> week = roomWeek(c);
+    cuttingRoomPoints(c, week);
+    sampleRoomPieces(c, week);
+    cuttingSheets(c, week);
+    hourlyWork(c, week);
+}
+
 }  // namespace
 
 void fill(db::Connection& c)
@@ -424,6 +574,7 @@ void fill(db::Connection& c)
     lots(c);
     workforce(c);
     collectedCoupons(c);
+    roomWork(c);
     tx.commit();
 }
 

@@ -1,3 +1,4 @@
+#include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/menucatalog.h"
 #include "common/password.h"
@@ -26,6 +27,8 @@ private slots:
     void createRefusesExistingData();
     void demoHasAClerkWithFewerRights();
     void demoOrdersAreConsistent();
+    void demoRoomWorkIsConsistent_data();
+    void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
     void keysRefuseDuplicates();
     void setViewsJoinTheirDictionaries();
@@ -239,6 +242,62 @@ void TestSchema::demoOrdersAreConsistent()
                  .scalar()
                  .toInt());
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM work")).scalar().toInt(), 0);
+}
+
+void TestSchema::demoRoomWorkIsConsistent_data()
+{
+    // Each statement gives two factors, their stored total and the entry's time.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("toCents");    // the total is rounded half up to the cent
+    QTest::addColumn<QString>("people");  // rows whose employee is stored as in personnel
+    QTest::newRow("cutting-room points")
+        << "SELECT fengshu, worktime, totalprice, sintime FROM caichuang" << false
+        << "SELECT count(*) FROM caichuang t JOIN personnel p ON p.personnelid=t.personnelid "
+           "AND p.personnelname=t.personnelname AND p.deptname=t.deptname";
+    QTest::newRow("sample-room pieces") << "SELECT jiashu, price, total, sintime FROM banfang"
+                                        << false << "SELECT count(DISTINCT kuanhao) FROM banfang";
+    QTest::newRow("cutting sheets")
+        << "SELECT shuliang, price, total, sintime FROM gongjiachuang" << false
+        << "SELECT count(*) FROM gongjiachuang g JOIN zhdan z ON z.makeid=g.danhao "
+           "AND z.makeidname=g.mingcheng AND z.makeidtotal=g.shuliang";
+    QTest::newRow("hourly work")
+        << "SELECT worktime, price, total, sintime FROM workertime" << true
+        << "SELECT count(*) FROM workertime t JOIN personnel p ON p.personnelid=t.personnelid "
+           "AND p.personnelname=t.personnelname AND p.deptname=t.deptname";
+}
+
+void TestSchema::demoRoomWorkIsConsistent()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, toCents);
+    QFETCH(QString, people);
+    open(testdb::freshDatabase(true));
+    const Period period = AccountingPeriod();
+    Query q(sql);
+    q.exec();
+    int rows = 0;
+    while (q.next()) {
+        ++rows;
+        const Money a = Money::fromVariant(q.value(0));
+        const Money b = Money::fromVariant(q.value(1));
+        const qint64 product = a.units() * b.units();  // in 10^-8 yuan
+        const Money total = Money::fromVariant(q.value(2));
+        if (toCents) {
+            // Hours and price carry 2 places; the total is their product, half up to the cent.
+            QCOMPARE(a.units() % 100, 0);
+            QCOMPARE(b.units() % 100, 0);
+            QCOMPARE(total, Money::fromUnits((product / 10000 + 50) / 100 * 100));
+        } else {
+            QCOMPARE(product % 10000, 0);
+            QCOMPARE(total, Money::fromUnits(product / 10000));
+        }
+        QVERIFY(total.units() > 0);
+        // In today's accounting period, after its first day (the last of the period before).
+        const QDate day = db::toDateTime(q.value(3)).date();
+        QVERIFY2(day > period.start && day <= period.end, qPrintable(day.toString()));
+    }
+    QVERIFY(rows >= 3);
+    QCOMPARE(Query(people).scalar().toInt(), rows);
 }
 
 void TestSchema::keysRefuseDuplicates_data()
