@@ -46,9 +46,15 @@ std::vector<WageReviewModel::Record> WageReviewModel::readPage(int limit)
     if (!rows_.empty() && (withoutEmployee || !rows_.back().personnelid.isNull()))
         last = &rows_.back();
 
+    // The period is read along the index of the list's order, stopping after a page. SQLite would
+    // rather take the date index, which holds the whole period, and sort it all before the first
+    // row: "+makedate" keeps the period's terms off that index.
+    const QString day = connection_->dialect().isSQLite() ? QStringLiteral("+makedate")
+                                                          : QStringLiteral("makedate");
     QString sql = QStringLiteral(
-        "SELECT personnelid, personnelname, deptname, makeid, workid, workname, price, amount, "
-        "makedate, bill FROM countmakeidd WHERE makedate>=:a AND makedate<=:b");
+                      "SELECT personnelid, personnelname, deptname, makeid, workid, workname, "
+                      "price, amount, makedate, bill FROM countmakeidd WHERE %1>=:a AND %1<=:b")
+                      .arg(day);
     if (withoutEmployee)
         sql += QStringLiteral(" AND personnelid IS NULL");
     else if (!filter_.personnelid.isEmpty())
