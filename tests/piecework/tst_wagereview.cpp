@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +54,7 @@ private slots:
 
     void correction_data();
     void correction();
+    void twoWorkstationsIntoOneProcess();
     void failureLeavesRecordAndLog_data();
     void failureLeavesRecordAndLog();
     void deletionFromTheList_data();
@@ -76,6 +78,7 @@ private:
     void showPeriod(const QDate& from, const QDate& to);
 
     std::unique_ptr<Tgoziseefrm> screen_;
+    QString database_;
     // The records of init(): 张三's to correct, and what is already collected beside it.
     int mine_ = 0;
 };
@@ -84,7 +87,8 @@ void TestWageReview::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    QVERIFY(db::TryConnect(testdb::freshDatabase(), QString()));
+    database_ = testdb::freshDatabase();
+    QVERIFY(db::TryConnect(database_, QString()));
     Query(QStringLiteral(
               "INSERT INTO dept(deptid, deptname) VALUES('01', '缝纫车间'), ('02', '后整车间')"))
         .exec();
@@ -251,6 +255,76 @@ void TestWageReview::correction()
         QCOMPARE(model->record(current.row()).workid, selectedWorkid);
         QVERIFY(!model->record(current.row()).personnelid.isNull());
     }
+}
+
+// Two workstations raise two records of the same process at the same moment, each within the
+// process's total on its own but not together: the second is checked after the first is written,
+// and refused. The second workstation starts its correction while the first is between its check
+// and its update.
+void TestWageReview::twoWorkstationsIntoOneProcess()
+{
+    // A/1: 100 in all; this record 40, the other 50.
+    const int theirs = Query(QStringLiteral("SELECT bill FROM countmakeid WHERE personnelid='E02' "
+                                            "AND workid=1"))
+                           .scalar()
+                           .toInt();
+    const auto settings = db::parseConnectionString(database_, QString()).settings;
+    QVERIFY(settings);
+    const bool postgres = Connection::main().engine() == db::Engine::PostgreSQL;
+
+    procs::CorrectionResult second;
+    QString secondError;
+    std::unique_ptr<QThread> other(QThread::create([&] {
+        Connection desk(QStringLiteral("second-desk"));
+        QString error;
+        if (!desk.open(*settings, &error)) {
+            secondError = error;
+            return;
+        }
+        try {
+            second = procs::correctRecord(desk,
+                                          {theirs, QStringLiteral("A"), 1, 60, QDate(2024, 3, 11)});
+        } catch (const db::DbError& e) {
+            secondError = e.message();
+        }
+    }));
+    Connection watcher(QStringLiteral("watcher"));
+    QString error;
+    QVERIFY2(watcher.open(*settings, &error), qPrintable(error));
+
+    const QThread* mainThread = QThread::currentThread();
+    bool started = false;
+    db::setStatementHook([&](const QString& sql) {
+        if (started || QThread::currentThread() != mainThread ||
+            !sql.trimmed().startsWith(QLatin1String("UPDATE countmakeid")))
+            return;
+        started = true;
+        other->start();
+        if (!postgres) return;  // SQLite: its writer lock holds the second desk until we commit
+        // Until the second desk waits for this one's lock (or, without a lock, has finished).
+        while (!other->isFinished()) {
+            Query waiting(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE "
+                                         "datname=current_database() AND wait_event_type='Lock'"),
+                          watcher);
+            if (waiting.scalar().toInt() > 0) break;
+            QThread::msleep(2);
+        }
+    });
+    const procs::CorrectionResult first = procs::correctRecord(
+        Connection::main(), {mine_, QStringLiteral("A"), 1, 50, QDate(2024, 3, 10)});
+    db::setStatementHook({});
+    QVERIFY(started);
+    other->wait();
+    QCOMPARE(secondError, QString());
+    QCOMPARE(first.outcome, procs::CorrectionResult::Corrected);
+    QCOMPARE(second.outcome, procs::CorrectionResult::TooLarge);
+    QCOMPARE(second.others, qint64(50));
+    QCOMPARE(Query(QStringLiteral("SELECT SUM(amount) FROM countmakeid WHERE makeid='A' AND "
+                                  "workid=1"))
+                 .scalar()
+                 .toInt(),
+             100);
+    QCOMPARE(recordText(theirs), QStringLiteral("A/1 上领 0.500 50 2024-03-11 "));
 }
 
 void TestWageReview::failureLeavesRecordAndLog_data()
