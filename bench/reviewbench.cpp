@@ -89,7 +89,8 @@ void build(db::Connection& c)
                   .arg(kProcesses),
               c)
         .exec();
-    // Each employee has a record on most days; each day holds records of many employees.
+    // Each employee has a record on most days; each day holds records of many employees; each
+    // process of each order holds 500 records (its bundles).
     db::Query(
         QStringLiteral(
             "INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, workid, "
@@ -98,7 +99,7 @@ void build(db::Connection& c)
             "FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %5) "
             "SELECT i FROM n) r")
             .arg(d.zeroPad(QStringLiteral("i % %1").arg(kEmployees), 4),
-                 d.zeroPad(QStringLiteral("(i / 7) % %1").arg(kOrders), 4))
+                 d.zeroPad(QStringLiteral("(i / %1) % %2").arg(kProcesses).arg(kOrders), 4))
             .arg(kProcesses)
             .arg(d.addDays(QStringLiteral("'%1'").arg(kFirstDay.toString(Qt::ISODate)),
                            QStringLiteral("(i / %1) % %2").arg(kEmployees).arg(kDays)))
