@@ -2,9 +2,11 @@
 #include "common/listactions.h"
 #include "common/money.h"
 #include "common/recordset.h"
+#include "common/screenregistry.h"
 #include "piecework/chaxunxiugai.h"
 #include "piecework/goziedit.h"
 #include "piecework/gozisee.h"
+#include "piecework/pieceworkscreens.h"
 #include "piecework/wagereviewmodel.h"
 #include "server/wageprocs.h"
 #include "support/fakemessages.h"
@@ -65,6 +67,7 @@ private slots:
     void employeeLookupChoosesTheDepartment();
     void pagesFollowOneAnotherInOrder_data();
     void pagesFollowOneAnotherInOrder();
+    void logOpensFromTheList();
     void logViewer_data();
     void logViewer();
 
@@ -550,6 +553,22 @@ void TestWageReview::pagesFollowOneAnotherInOrder()
     for (const Key& k : expected)
         if (k.personnelid.toString() == QLatin1String("E02")) wantE02 << QString::number(k.bill);
     QCOMPARE(e02, wantE02);
+}
+
+// 修改记录 opens the log viewer, which has no menu entry of its own; once.
+void TestWageReview::logOpensFromTheList()
+{
+    piecework::registerScreens();
+    QVERIFY(!FormExists(QStringLiteral("chaxunxiugaifrm")));
+    screen_->button(QStringLiteral("修改记录"))->click();
+    QWidget* log = screens::findForm(QStringLiteral("chaxunxiugaifrm"));
+    QVERIFY(log);
+    QCOMPARE(log->windowTitle(), QStringLiteral("查看原始记录"));
+    screen_->button(QStringLiteral("修改记录"))->click();
+    QCOMPARE(screens::findForm(QStringLiteral("chaxunxiugaifrm")), log);
+    log->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!FormExists(QStringLiteral("chaxunxiugaifrm")));
 }
 
 void TestWageReview::logViewer_data()
