@@ -37,6 +37,7 @@ void registerCuttingFigures();
 void registerTicketFigures();
 void registerPieceworkFigures();
 void registerPersonnelFigures();
+void registerReviewFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

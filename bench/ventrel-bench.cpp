@@ -108,6 +108,7 @@ int main(int argc, char** argv)
     bench::registerTicketFigures();
     bench::registerPieceworkFigures();
     bench::registerPersonnelFigures();
+    bench::registerReviewFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);

@@ -121,6 +121,11 @@ report::ListReport reportOf(const QAbstractItemModel& model, const QString& titl
     return r;
 }
 
+void fetchAll(QAbstractItemModel& model)
+{
+    while (model.canFetchMore(QModelIndex())) model.fetchMore(QModelIndex());
+}
+
 void install(QAbstractItemView* view)
 {
     if (view->property("listActions").toBool()) return;
@@ -134,7 +139,9 @@ void install(QAbstractItemView* view)
     QObject::connect(toExcel, &QAction::triggered, view, [view, title] {
         guarded(
             [&] {
-                if (view->model()) xlsx::exportAndOpen(sheetOf(*view->model()), title(), view);
+                if (!view->model()) return;
+                fetchAll(*view->model());
+                xlsx::exportAndOpen(sheetOf(*view->model()), title(), view);
             },
             view->window());
     });
@@ -142,8 +149,9 @@ void install(QAbstractItemView* view)
     QObject::connect(toPreview, &QAction::triggered, view, [view, title] {
         guarded(
             [&] {
-                if (view->model())
-                    report::preview(report::layout(reportOf(*view->model(), title())), view);
+                if (!view->model()) return;
+                fetchAll(*view->model());
+                report::preview(report::layout(reportOf(*view->model(), title())), view);
             },
             view->window());
     });

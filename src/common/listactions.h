@@ -18,6 +18,10 @@ xlsx::Sheet sheetOf(const QAbstractItemModel& model, const QString& name = QStri
 // The same rows as a printed list under title, with the company and date lines.
 report::ListReport reportOf(const QAbstractItemModel& model, const QString& title);
 
+// Reads every row a lazily filled model has not read yet (canFetchMore), so that what leaves
+// the screen is the whole result, not the pages shown so far.
+void fetchAll(QAbstractItemModel& model);
+
 // Adds the two actions to the view's context menu (once).
 void install(QAbstractItemView* view);
 // install() for every grid of a screen.

@@ -1,1 +1,6 @@
-list(APPEND PIECEWORK_SOURCES reviewscreens.cpp)
+list(APPEND PIECEWORK_SOURCES reviewscreens.cpp
+  wagereviewmodel.h wagereviewmodel.cpp
+  gozisee.h gozisee.cpp
+  goziedit.h goziedit.cpp
+  chaxunxiugai.h chaxunxiugai.cpp
+)

@@ -226,7 +226,18 @@ void Tmainfrm::openEntry(const QString& caption)
 
 bool Tmainfrm::openForm(const QString& formName)
 {
+    // The form name ("sysInfo") or the class name ("TsysInfo").
     const MenuEntry* e = screens::entryForForm(formName);
+    if (!e) e = screens::entryForForm(formNameOf(formName));
+    if (!e) {
+        // A screen offered only by another screen has no menu entry: it opens as a child.
+        const QString formClass =
+            formName.startsWith(QLatin1Char('T')) ? formName : QStringLiteral("T") + formName;
+        if (screens::isRegistered(formClass)) {
+            screens::open(formClass, OpenMode::Child);
+            return true;
+        }
+    }
     if (!e || !screens::isRegistered(e->formClass)) {
         msg::warning(QStringLiteral("没有名为 %1 的功能窗口。").arg(formName),
                      QStringLiteral("提示"), this);
