@@ -6,6 +6,7 @@
 #include "server/pieceprocs.h"
 #include "server/processprocs.h"
 #include "server/seed.h"
+#include "server/wageprocs.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -414,6 +415,42 @@ void collectedCoupons(db::Connection& c)
     procs::dropEntryList(c);
 }
 
+// The pay clerk's corrections of the collected coupons, each logged as the review screen logs
+// it: a bundle miscounted (two pieces fewer), a coupon keyed to the wrong process (moved to
+// process 9, which no coupon of the lot has reached yet), a day keyed wrong (one day later), and
+// a record taken back.
+void corrections(db::Connection& c)
+{
+    QList<int> bills;
+    {
+        db::Query q(QStringLiteral("SELECT bill FROM countmakeid WHERE makeid='SH2601' "
+                                   "ORDER BY bill"),
+                    c);
+        q.exec();
+        while (q.next() && bills.size() < 4) bills << q.value(0).toInt();
+    }
+    if (bills.size() < 4) return;
+    const auto record = [&](int bill) {
+        db::Query q(QStringLiteral("SELECT makeid, workid, amount, makedate FROM countmakeid "
+                                   "WHERE bill=:b"),
+                    c);
+        q.bind(QStringLiteral(":b"), bill).exec();
+        q.next();
+        return procs::Correction{bill, q.value(0).toString(), q.value(1).toInt(),
+                                 q.value(2).toInt(), q.date(QStringLiteral("makedate"))};
+    };
+    procs::Correction fewer = record(bills[0]);
+    fewer.amount = qMax(1, fewer.amount - 2);
+    procs::correctRecord(c, fewer);
+    procs::Correction moved = record(bills[1]);
+    moved.workid = 9;
+    procs::correctRecord(c, moved);
+    procs::Correction later = record(bills[2]);
+    later.makedate = later.makedate.addDays(1);
+    procs::correctRecord(c, later);
+    procs::deleteRecord(c, bills[3]);
+}
+
 // The seven days of room work: the week up to today when it lies in today's accounting period,
 // else the period's first week. The period's first day is also the last one of the period
 // before, so the week starts the day after it.
@@ -574,6 +611,7 @@ void fill(db::Connection& c)
     lots(c);
     workforce(c);
     collectedCoupons(c);
+    corrections(c);
     roomWork(c);
     tx.commit();
 }

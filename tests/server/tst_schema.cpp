@@ -27,6 +27,7 @@ private slots:
     void createRefusesExistingData();
     void demoHasAClerkWithFewerRights();
     void demoOrdersAreConsistent();
+    void demoCorrectionsAreLogged();
     void demoRoomWorkIsConsistent_data();
     void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
@@ -242,6 +243,33 @@ void TestSchema::demoOrdersAreConsistent()
                  .scalar()
                  .toInt());
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM work")).scalar().toInt(), 0);
+}
+
+// The demo's corrections went through the checked correction: each corrected record is marked,
+// each log row holds values that differ from the record's now, and the deleted record is gone.
+void TestSchema::demoCorrectionsAreLogged()
+{
+    open(testdb::freshDatabase(true));
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM changmakeid WHERE kind='修改'"))
+                 .scalar()
+                 .toInt(),
+             3);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM countmakeid WHERE editbill='yes'"))
+                 .scalar()
+                 .toInt(),
+             3);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM changmakeid l JOIN countmakeid r ON "
+                                  "r.bill=l.bill WHERE l.kind='修改' AND r.editbill='yes' AND "
+                                  "(r.amount<>l.amount OR r.workid<>l.workid OR "
+                                  "r.makedate<>l.makedate)"))
+                 .scalar()
+                 .toInt(),
+             3);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM changmakeid l WHERE l.kind='删除' AND NOT "
+                                  "EXISTS (SELECT 1 FROM countmakeid r WHERE r.bill=l.bill)"))
+                 .scalar()
+                 .toInt(),
+             1);
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
