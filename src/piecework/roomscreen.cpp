@@ -32,11 +32,18 @@ RoomScreen::RoomScreen(const QString& formName, const QString& caption, const QS
                 {Role::Cancel, QStringLiteral("取消")},
                 {Role::Close, QStringLiteral("关闭")}});
     QPushButton* close = button(Role::Close);
-    addExtraButton(
+    QPushButton* query = addExtraButton(
         QStringLiteral("查询"), [this] { queryDialog()->exec(); }, close);
-    addExtraButton(
+    QPushButton* print = addExtraButton(
         QStringLiteral("打印"), [this] { report::preview(report::layout(listReport()), this); },
         close);
+    // A new list would drop the row being entered, and a print would miss it: both wait until
+    // it is saved or cancelled.
+    connect(editor(), &EditController::modeChanged, this,
+            [query, print](EditController::Mode mode) {
+                query->setEnabled(mode == EditController::Mode::Browse);
+                print->setEnabled(mode == EditController::Mode::Browse);
+            });
     editor()->setDelete(QStringLiteral("是否要删除该记录"));
     // The sign-in time as read when editing began: a row keeps its time of day unless its
     // date is changed.

@@ -76,7 +76,9 @@ Tworkertime::Tworkertime(QWidget* parent)
     connect(editor(), &EditController::modeChanged, this, [this] {
         type_->clear();
         manageSave();
+        showOption();
     });
+    connect(dept_, &QRadioButton::toggled, this, &Tworkertime::showOption);
     handle(Role::Save, [this] { btnsaveClick(); });
     setDefaultList(QStringLiteral("SELECT * FROM workertime ORDER BY sintime, id"));
     FormShow();
@@ -87,6 +89,19 @@ Tworkertime::Tworkertime(QWidget* parent)
 void Tworkertime::manageSave()
 {
     button(Role::Save)->setEnabled(editor()->mode() == EditController::Mode::Entry);
+}
+
+// 部门 is for new entries only; it takes a department instead of an employee.
+void Tworkertime::showOption()
+{
+    if (editor()->mode() != EditController::Mode::Entry) return;
+    const bool isNew = editor()->isEditingNewRow();
+    person_->setEnabled(isNew);
+    dept_->setEnabled(isNew);
+    if (!isNew) person_->setChecked(true);
+    const bool forDept = dept_->isChecked();
+    deptChooser_->setEnabled(forDept);
+    box(QStringLiteral("personnelid"))->setEnabled(!forDept);
 }
 
 bool Tworkertime::btnsaveClick()

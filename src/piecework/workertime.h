@@ -27,6 +27,7 @@ public:
 private:
     bool saveDepartment();
     void manageSave();
+    void showOption();
 
     QRadioButton* person_;
     QRadioButton* dept_;

@@ -420,7 +420,11 @@ void TestRoomWork::departmentHours()
     auto* screen = static_cast<Tworkertime*>(screen_.get());
     FakeMessages boxes;
     press(QStringLiteral("新增"));
+    QVERIFY(!screen->deptChooser()->isEnabled());
     screen->deptOption()->setChecked(true);
+    // A department in place of an employee.
+    QVERIFY(screen->deptChooser()->isEnabled());
+    QVERIFY(!screen_->box(QStringLiteral("personnelid"))->isEnabled());
     screen->deptChooser()->setCurrentIndex(screen->deptChooser()->findData(QStringLiteral("D1")));
     type(QStringLiteral("worktime"), hours);
     type(QStringLiteral("price"), price);
@@ -510,6 +514,12 @@ void TestRoomWork::incompleteEntryIsRefused()
     QCOMPARE(boxes.texts(), QStringList{kIncomplete});
     QCOMPARE(mode(), EditController::Mode::Entry);
     QCOMPARE(count(infoOf(screen).table), 0);
+    // The row stays in entry; a new list or a print waits until it is saved or cancelled.
+    QVERIFY(!screen_->button(QStringLiteral("查询"))->isEnabled());
+    QVERIFY(!screen_->button(QStringLiteral("打印"))->isEnabled());
+    press(QStringLiteral("取消"));
+    QVERIFY(screen_->button(QStringLiteral("查询"))->isEnabled());
+    QVERIFY(screen_->button(QStringLiteral("打印"))->isEnabled());
 }
 
 void TestRoomWork::employeeNumberIsLookedUp_data()
