@@ -46,7 +46,7 @@ Tbanfang::Tbanfang(QWidget* parent)
     setProduct(QStringLiteral("jiashu"), QStringLiteral("price"), QStringLiteral("total"), 4);
     onLeave(
         box(QStringLiteral("kuanhao")), [this] { kuanhaoExit(); }, button(Role::Save));
-    setDefaultList(QStringLiteral("SELECT * FROM banfang ORDER BY sintime, id"));
+    setList(QStringLiteral("SELECT * FROM banfang ORDER BY sintime, id"));
     FormShow();
 }
 

@@ -40,7 +40,7 @@ Tcaichuang::Tcaichuang(QWidget* parent)
     setEmployeeLookup(QStringLiteral("personnelid"),
                       {{QStringLiteral("personnelname"), QStringLiteral("personnelname")},
                        {QStringLiteral("deptname"), QStringLiteral("deptname")}});
-    setDefaultList(QStringLiteral("SELECT * FROM caichuang ORDER BY sintime, id"));
+    setList(QStringLiteral("SELECT * FROM caichuang ORDER BY sintime, id"));
     FormShow();
 }
 

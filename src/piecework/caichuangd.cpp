@@ -42,7 +42,7 @@ Tcaichuangd::Tcaichuangd(QWidget* parent)
                        .editor = dept}));
     setProduct(QStringLiteral("shuliang"), QStringLiteral("price"), QStringLiteral("total"), 4);
     onLeave(box(QStringLiteral("danhao")), [this] { danhaoExit(); });
-    setDefaultList(QStringLiteral("SELECT * FROM gongjiachuang ORDER BY sintime, id"));
+    setList(QStringLiteral("SELECT * FROM gongjiachuang ORDER BY sintime, id"));
     FormShow();
 }
 

@@ -52,15 +52,13 @@ RoomScreen::RoomScreen(const QString& formName, const QString& caption, const QS
             sintimeBefore_ = records()->value(editor()->currentRow(), kSintime);
     });
     setCheck([this](int row, bool) {
-        QString problem = normalise(row);
-        if (problem.isEmpty()) problem = employeeProblem(row);
-        if (problem.isEmpty() && rowCheck_) problem = rowCheck_(row);
-        return problem;
+        const QString problem = normalise(row);
+        return problem.isEmpty() ? employeeProblem(row) : problem;
     });
     resize(760, 480);
 }
 
-EditScreen::Field RoomScreen::required(Field field) const
+EditScreen::Field RoomScreen::required(Field field)
 {
     field.required = true;
     field.requiredMessage = incompleteMessage();
@@ -130,11 +128,6 @@ void RoomScreen::setEmployeeLookup(const QString& numberColumn,
                 this);
         },
         button(Role::Save));
-}
-
-void RoomScreen::setDefaultList(const QString& sql)
-{
-    setList(sql);
 }
 
 void RoomScreen::showList(const ListStatement& list)

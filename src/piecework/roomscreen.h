@@ -47,8 +47,9 @@ protected:
                QWidget* parent);
 
     // A required field, with the message every room screen gives.
-    Field required(Field field) const;
-    // A number box holding up to places decimals, stored rounded half up to them.
+    static Field required(Field field);
+    // A number box: whole numbers for a Count column, else up to 4 decimals typed and stored
+    // rounded half up to places.
     QWidget* addNumber(Field field, int places);
     // The sign-in time (sintime): a date box, today for a new row, stored as a date-time.
     void addTime(const QString& caption);
@@ -61,10 +62,6 @@ protected:
     void setEmployeeLookup(const QString& numberColumn,
                            const QList<QPair<QString, QString>>& copies,
                            std::function<void(db::Query&)> show = {});
-    // Rules of the screen after the shared ones; returns the message that stops the save.
-    void setRowCheck(std::function<QString(int row)> check) { rowCheck_ = std::move(check); }
-    // The list statement before any filter.
-    void setDefaultList(const QString& sql);
 
 private:
     QString normalise(int row);
@@ -77,5 +74,4 @@ private:
     QString numberColumn_;
     QList<QPair<QString, QString>> employeeCopies_;
     std::function<void(db::Query&)> showEmployee_;
-    std::function<QString(int)> rowCheck_;
 };

@@ -80,7 +80,7 @@ Tworkertime::Tworkertime(QWidget* parent)
     });
     connect(dept_, &QRadioButton::toggled, this, &Tworkertime::showOption);
     handle(Role::Save, [this] { btnsaveClick(); });
-    setDefaultList(QStringLiteral("SELECT * FROM workertime ORDER BY sintime, id"));
+    setList(QStringLiteral("SELECT * FROM workertime ORDER BY sintime, id"));
     FormShow();
     manageSave();
 }
