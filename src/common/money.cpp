@@ -6,6 +6,9 @@
 
 namespace {
 
+// The product of two amounts in ten-thousandths needs more than 64 bits.
+__extension__ typedef __int128 Wide;
+
 qint64 roundDiv(qint64 value, qint64 divisor)
 {
     // Half up, away from zero.
@@ -62,6 +65,28 @@ Money Money::fromVariant(const QVariant& value)
     if (ok) return m;
     // Exponent notation and the like: go through double, then 4 places.
     return Money(static_cast<qint64>(std::llround(value.toDouble() * 10000.0)));
+}
+
+Money Money::rounded(int places) const
+{
+    qint64 scale = 1;
+    for (int i = qBound(0, places, 4); i < 4; ++i) scale *= 10;
+    return Money(roundDiv(units_, scale) * scale);
+}
+
+Money Money::times(Money factor, int places) const
+{
+    // Both factors carry 4 decimals, so the product carries 8: keep it in 128 bits and divide
+    // once, rounding half away from zero.
+    const Wide product = static_cast<Wide>(units_) * factor.units_;
+    Wide divisor = 1;
+    for (int i = qBound(0, places, 4); i < 8; ++i) divisor *= 10;
+    const Wide magnitude = product < 0 ? -product : product;
+    const Wide kept = (magnitude + divisor / 2) / divisor;
+    Wide scale = 1;
+    for (int i = qBound(0, places, 4); i < 4; ++i) scale *= 10;
+    const qint64 units = static_cast<qint64>(kept * scale);
+    return Money(product < 0 ? -units : units);
 }
 
 qint64 Money::cents() const

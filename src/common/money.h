@@ -23,6 +23,11 @@ public:
     // Rounded half up (away from zero) to 2 places.
     qint64 cents() const;
     Money roundedToCents() const { return fromCents(cents()); }
+    // Rounded half up (away from zero) to places (0 to 4) decimals.
+    Money rounded(int places) const;
+    // The exact product of two decimals (hours × rate, points × hours), rounded half up (away
+    // from zero) to places (0 to 4) decimals; never through a double.
+    Money times(Money factor, int places = 4) const;
 
     QString toString(int places = 2) const;  // 2 places for display, 4 for storage
     QString storageText() const { return toString(4); }

@@ -19,31 +19,38 @@ const QString kCancel = QStringLiteral("取消");
 
 }  // namespace
 
+HourlyStatement hourlyWorkStatement(const HourlyFilter& filter)
+{
+    HourlyStatement s;
+    s.sql = QStringLiteral("SELECT * FROM workertime WHERE sintime >= :a AND sintime < :b");
+    s.values.insert(QStringLiteral(":a"), filter.from);
+    s.values.insert(QStringLiteral(":b"), filter.to);
+    auto condition = [&s](const QString& value, const QString& sql, const QString& placeholder) {
+        if (value.trimmed().isEmpty()) return;
+        s.sql += sql;
+        s.values.insert(placeholder, value.trimmed());
+    };
+    condition(filter.personnelid, QStringLiteral(" AND personnelid = :id"), QStringLiteral(":id"));
+    condition(filter.name, QStringLiteral(" AND personnelname = :name"), QStringLiteral(":name"));
+    condition(
+        filter.deptid,
+        QStringLiteral(" AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname IN "
+                       "(SELECT deptname FROM dept WHERE deptid = :deptid))"),
+        QStringLiteral(":deptid"));
+    condition(
+        filter.deptname,
+        QStringLiteral(" AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname = "
+                       ":deptname)"),
+        QStringLiteral(":deptname"));
+    s.sql += QStringLiteral(" ORDER BY sintime, id");
+    return s;
+}
+
 db::Query hourlyWorkQuery(const HourlyFilter& filter)
 {
-    QString sql = QStringLiteral("SELECT * FROM workertime WHERE sintime >= :a AND sintime < :b");
-    const QString number = filter.personnelid.trimmed();
-    const QString name = filter.name.trimmed();
-    const QString deptid = filter.deptid.trimmed();
-    const QString deptname = filter.deptname.trimmed();
-    if (!number.isEmpty()) sql += QStringLiteral(" AND personnelid = :id");
-    if (!name.isEmpty()) sql += QStringLiteral(" AND personnelname = :name");
-    if (!deptid.isEmpty())
-        sql += QStringLiteral(
-            " AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname IN "
-            "(SELECT deptname FROM dept WHERE deptid = :deptid))");
-    if (!deptname.isEmpty())
-        sql += QStringLiteral(
-            " AND personnelid IN (SELECT personnelid FROM personnel WHERE deptname = :deptname)");
-    sql += QStringLiteral(" ORDER BY sintime, id");
-
-    db::Query q(sql);
-    q.bind(QStringLiteral(":a"), filter.from);
-    q.bind(QStringLiteral(":b"), filter.to);
-    if (!number.isEmpty()) q.bind(QStringLiteral(":id"), number);
-    if (!name.isEmpty()) q.bind(QStringLiteral(":name"), name);
-    if (!deptid.isEmpty()) q.bind(QStringLiteral(":deptid"), deptid);
-    if (!deptname.isEmpty()) q.bind(QStringLiteral(":deptname"), deptname);
+    const HourlyStatement s = hourlyWorkStatement(filter);
+    db::Query q(s.sql);
+    for (auto it = s.values.cbegin(); it != s.values.cend(); ++it) q.bind(it.key(), it.value());
     q.exec();
     return q;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // 查询: the query dialog of the hourly-work screen. The user picks a period of sign-in times
 // (preset to the current accounting period), and optionally an employee number, a name, a
-// department number or a department name; 确定 accepts, and the caller then shows
-// hourlyWorkQuery(filter()).
+// department number or a department name; 确定 accepts, and the hourly-work screen then lists
+// hourlyWorkStatement(filter()).
 
 #include "common/db.h"
 
@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 class QDateTimeEdit;
 class QLineEdit;
@@ -20,8 +21,15 @@ struct HourlyFilter {
     QString personnelid, name, deptid, deptname;  // empty: any
 };
 
-// The workertime rows matching the filter, every column, in order of sign-in time; executed,
-// values bound. A department is matched through the employees' current department name.
+// The statement selecting the workertime rows that match the filter, every column, in order of
+// sign-in time, and the values of its placeholders. A department is matched through the
+// employees' current department name.
+struct HourlyStatement {
+    QString sql;
+    QVariantMap values;
+};
+HourlyStatement hourlyWorkStatement(const HourlyFilter& filter);
+// The same statement executed.
 db::Query hourlyWorkQuery(const HourlyFilter& filter);
 
 class Tchaxunfrm : public QDialog {

@@ -11,6 +11,8 @@ private slots:
     void rejectsBadText();
     void readsDatabaseValues();
     void sumsExactly();
+    void multipliesExactly_data();
+    void multipliesExactly();
 };
 
 void TestMoney::parseAndShow_data()
@@ -74,6 +76,43 @@ void TestMoney::sumsExactly()
     QCOMPARE(total.toString(), QStringLiteral("12.50"));
     QCOMPARE((Money::fromString(QStringLiteral("0.0125")) * 3).storageText(),
              QStringLiteral("0.0375"));
+}
+
+void TestMoney::multipliesExactly_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("product");  // at 4 places
+    QTest::newRow("hours at a rate") << "8"
+                                     << "5.5" << 2 << "44.0000";
+    QTest::newRow("cents dropped below half") << "7.75"
+                                              << "5.55" << 2 << "43.0100";
+    QTest::newRow("kept at four places") << "7.75"
+                                         << "5.55" << 4 << "43.0125";
+    QTest::newRow("half up at cents") << "0.5"
+                                      << "0.01" << 2 << "0.0100";
+    QTest::newRow("half up at four places") << "0.0005"
+                                            << "0.5" << 4 << "0.0003";
+    QTest::newRow("negative half away from zero") << "-0.5"
+                                                  << "0.01" << 2 << "-0.0100";
+    QTest::newRow("where doubles drift") << "1.15"
+                                         << "3" << 1 << "3.5000";
+    QTest::newRow("large beyond 64 bits of 8 places") << "123456789.5"
+                                                      << "1000.25" << 2 << "123487653697.3800";
+}
+
+void TestMoney::multipliesExactly()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, places);
+    QFETCH(QString, product);
+    const Money x = Money::fromString(a);
+    const Money y = Money::fromString(b);
+    QCOMPARE(x.times(y, places).storageText(), product);
+    QCOMPARE(y.times(x, places).storageText(), product);
+    QCOMPARE(x.times(y).rounded(places).storageText(), product);
 }
 
 QTEST_APPLESS_MAIN(TestMoney)
