@@ -181,7 +181,7 @@ QVariant WageReviewModel::data(const QModelIndex& index, int role) const
         case WorknameCol:
             return r.workname;
         case PriceCol:
-            return r.price.toString(2);
+            return r.price.toString(4);  // piece prices carry up to 4 places
         case AmountCol:
             return r.amount;
         case TotalCol:

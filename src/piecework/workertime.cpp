@@ -128,10 +128,20 @@ bool Tworkertime::saveDepartment()
         return false;
     }
     const QString deptid = deptChooser_->currentData().toString();
+    int added = 0;
     const bool done = guarded(
-        [&] { procs::insertgongsi(db::Connection::main(), deptid, h, p, date.startOfDay(), note); },
+        [&] {
+            added =
+                procs::insertgongsi(db::Connection::main(), deptid, h, p, date.startOfDay(), note);
+        },
         this);
     if (!done) return false;
+    if (added == 0) {
+        // Nothing was stored: the clerk keeps the entry and may choose another department.
+        msg::warning(QStringLiteral("该部门没有在职员工，没有保存时工记录。"),
+                     QStringLiteral("提示"), this);
+        return false;
+    }
     // The department's rows are in the table now; the new row of the panel is not needed.
     editor()->cancel();
     FormShow();

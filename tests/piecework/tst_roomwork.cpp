@@ -83,6 +83,7 @@ private slots:
     void hourlyWorkIsStoredAsShown();
     void departmentHours_data();
     void departmentHours();
+    void departmentWithNobodyAtWork();
     void incompleteEntryIsRefused_data();
     void incompleteEntryIsRefused();
     void employeeNumberIsLookedUp_data();
@@ -459,6 +460,33 @@ void TestRoomWork::departmentHours()
     // The list was read again: it holds the new rows and no pending one.
     QCOMPARE(screen_->records()->size(), 13);
     QVERIFY(!screen_->records()->hasPendingChanges());
+}
+
+// A department whose only member has left: nothing is stored, the clerk is told so and keeps the
+// entry to choose another department.
+void TestRoomWork::departmentWithNobodyAtWork()
+{
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D3', '后整部')")).exec();
+    testseed::employee({.number = QStringLiteral("L02"),
+                        .name = QStringLiteral("已离职"),
+                        .dept = QStringLiteral("后整部"),
+                        .deptId = QStringLiteral("D3"),
+                        .left = true,
+                        .leftOn = QDate(2024, 1, 5)});
+    open(QStringLiteral("workertime"));
+    auto* screen = static_cast<Tworkertime*>(screen_.get());
+    FakeMessages boxes;
+    press(QStringLiteral("新增"));
+    screen->deptOption()->setChecked(true);
+    screen->deptChooser()->setCurrentIndex(screen->deptChooser()->findData(QStringLiteral("D3")));
+    type(QStringLiteral("worktime"), QStringLiteral("8"));
+    type(QStringLiteral("price"), QStringLiteral("5.5"));
+    leave(screen_->box(QStringLiteral("price")), screen_->box(QStringLiteral("beizhu")));
+    type(QStringLiteral("beizhu"), QStringLiteral("盘点"));
+    press(QStringLiteral("保存"));
+    QCOMPARE(boxes.last(), QStringLiteral("该部门没有在职员工，没有保存时工记录。"));
+    QCOMPARE(count(QStringLiteral("workertime")), 0);
+    QVERIFY(mode() != EditController::Mode::Browse);
 }
 
 void TestRoomWork::incompleteEntryIsRefused_data()

@@ -14,7 +14,11 @@
 #include "orders/zhdanmingxi.h"
 #include "personnel/worker.h"
 #include "piecework/barcodeform.h"
+#include "piecework/caichuang.h"
 #include "piecework/countfrm.h"
+#include "piecework/feipiaocx.h"
+#include "piecework/gozisee.h"
+#include "piecework/workertime.h"
 #include "shell/connectiondialog.h"
 #include "shell/login.h"
 #include "shell/maincai.h"
@@ -23,6 +27,7 @@
 #include "support/testdb.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -42,6 +47,7 @@ private slots:
     void orderScreens();
     void cuttingScreens();
     void peopleAndPieceworkScreens();
+    void reviewAndRoomScreens();
 
 private:
     QString outDir_;
@@ -249,6 +255,44 @@ void TestScreenshots::peopleAndPieceworkScreens()
     {
         Tcountfrm manual;
         save(manual, "manualentry.png");
+    }
+    db::Connection::main().close();
+}
+
+// The screens of piece-wage review and of room and hourly work, on the demo factory's data.
+void TestScreenshots::reviewAndRoomScreens()
+{
+    testdb::openFresh(true);
+    auto save = [this](QWidget& w, const char* name) {
+        w.resize(w.size().expandedTo(QSize(980, 640)));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+    };
+    {
+        Tgoziseefrm review;
+        review.fromBox()->setDate(QDate(2026, 12, 1));
+        review.toBox()->setDate(QDate(2026, 12, 31));
+        QVERIFY(review.query());
+        save(review, "wagereview.png");
+    }
+    {
+        Tfeipiaocxfrm lookup;
+        lookup.barcodeBox()->setText(
+            db::Query(QStringLiteral("SELECT barcode FROM countmakeid WHERE barcode IS NOT NULL "
+                                     "ORDER BY bill LIMIT 1"))
+                .scalar()
+                .toString());
+        lookup.btnqueryClick();
+        save(lookup, "couponlookup.png");
+    }
+    {
+        Tcaichuang points;
+        save(points, "cuttingroompoints.png");
+    }
+    {
+        Tworkertime hours;
+        save(hours, "hourlywork.png");
     }
     db::Connection::main().close();
 }
