@@ -50,14 +50,6 @@ bool isGiven(const QVariant& value)
     return value.typeId() != QMetaType::QString || !value.toString().trimmed().isEmpty();
 }
 
-QDateEdit* dateBox(QWidget* parent)
-{
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
 }  // namespace
 
 // The rows of the last query, in the screen's columns, shown by kind.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDateEdit>
 #include <QDoubleValidator>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -120,4 +121,12 @@ QString companyName()
     db::Query q(QStringLiteral("SELECT company FROM sysInfo LIMIT 1"));
     q.exec();
     return q.next() ? q.value(0).toString() : QString();
+}
+
+QDateEdit* dateBox(QWidget* parent, const QDate& date)
+{
+    auto* box = new QDateEdit(date, parent);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return box;
 }

@@ -2,12 +2,14 @@
 // Small pieces most screens use: a row of tool buttons, a labelled grid of entry boxes, the
 // "leaving a box" hook and the company name for report headers.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <functional>
 
 class QAbstractItemModel;
 class QBoxLayout;
+class QDateEdit;
 class QTableView;
 class QGridLayout;
 class QLineEdit;
@@ -40,6 +42,9 @@ void numericBox(QLineEdit* box, int decimals, double maximum = 99999999);
 // Esc closes the screen the way its close box does (its close handlers still ask about unsaved
 // work), once no control inside it took the key for itself.
 void closeOnEscape(QWidget* screen);
+
+// A date box as every screen has it: a calendar to drop down, dates as yyyy-MM-dd.
+QDateEdit* dateBox(QWidget* parent, const QDate& date = QDate::currentDate());
 
 // The company's name from the first sysInfo row (empty when there is none).
 QString companyName();

@@ -34,14 +34,6 @@ bool orderExists(const QString& makeid)
     return q.bind(QStringLiteral(":a"), makeid).exec().next();
 }
 
-QDateEdit* dateBox(QWidget* parent)
-{
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
 QPushButton* smallButton(QWidget* parent)
 {
     auto* b = new QPushButton(QStringLiteral("..."), parent);

@@ -18,18 +18,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit* dateBox(const QDate& date, QWidget* parent)
-{
-    auto* box = new QDateEdit(date, parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
-}  // namespace
-
 Tchaxunxiugaifrm::Tchaxunxiugaifrm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("chaxunxiugaifrm"));
@@ -48,8 +36,8 @@ Tchaxunxiugaifrm::Tchaxunxiugaifrm(QWidget* parent) : QWidget(parent)
     depts.exec();
     while (depts.next()) dept_->addItem(depts.value(0).toString());
     const QDate today = QDate::currentDate();
-    from_ = dateBox(today.addDays(-28), this);
-    to_ = dateBox(today, this);
+    from_ = dateBox(this, today.addDays(-28));
+    to_ = dateBox(this, today);
 
     auto* options = new QHBoxLayout;
     options->addWidget(personal_);

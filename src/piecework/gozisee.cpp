@@ -25,14 +25,6 @@ namespace {
 
 const QString kAllDepts = QStringLiteral("全部");
 
-QDateEdit* dateBox(QWidget* parent)
-{
-    auto* box = new QDateEdit(parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
 }  // namespace
 
 Tgoziseefrm::Tgoziseefrm(QWidget* parent) : QWidget(parent)

@@ -20,14 +20,6 @@ namespace {
 constexpr QSizeF kLetterMm(215.9, 279.4);
 constexpr double kMarginMm = 6.35;
 
-QDateEdit* dateBox(const QDate& date, QWidget* parent)
-{
-    auto* box = new QDateEdit(date, parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
 }  // namespace
 
 Tprintjifeifrm::Tprintjifeifrm(QWidget* parent) : QDialog(parent)
@@ -39,8 +31,8 @@ Tprintjifeifrm::Tprintjifeifrm(QWidget* parent) : QDialog(parent)
     name_ = new QComboBox(this);
     personnelid_ = new QLineEdit(this);
     personnelid_->setMaxLength(20);
-    from_ = dateBox(QDate::currentDate().addDays(-30), this);
-    to_ = dateBox(QDate::currentDate(), this);
+    from_ = dateBox(this, QDate::currentDate().addDays(-30));
+    to_ = dateBox(this, QDate::currentDate());
     auto* fields = new QGridLayout;
     addField(fields, 0, QStringLiteral("部门："), dept_);
     addField(fields, 1, QStringLiteral("姓名："), name_);

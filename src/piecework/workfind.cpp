@@ -15,18 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit* dateBox(const QDate& date, QWidget* parent)
-{
-    auto* box = new QDateEdit(date, parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    return box;
-}
-
-}  // namespace
-
 Tworkfindfrm::Tworkfindfrm(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("workfindfrm"));
@@ -41,8 +29,8 @@ Tworkfindfrm::Tworkfindfrm(QWidget* parent) : QWidget(parent)
     type_ = new QComboBox(this);
     type_->addItems({QStringLiteral("时工"), QStringLiteral("计件")});
     type_->setCurrentIndex(1);
-    from_ = dateBox(QDate::currentDate(), this);
-    to_ = dateBox(QDate::currentDate(), this);
+    from_ = dateBox(this, QDate::currentDate());
+    to_ = dateBox(this, QDate::currentDate());
 
     auto* fields = new QGridLayout;
     addField(fields, 0, QStringLiteral("员工号："), personnelid_);
