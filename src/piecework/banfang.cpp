@@ -6,7 +6,6 @@
 #include "common/screenkit.h"
 #include "piecework/banfcx.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,16 +32,7 @@ Tbanfang::Tbanfang(QWidget* parent)
     addNumber(required({.column = QStringLiteral("total"), .caption = QStringLiteral("总额：")}),
               4);
     addTime(QStringLiteral("时间："));
-    auto* dept = new QComboBox(this);
-    guarded(
-        [dept] {
-            fillLookup(dept, QStringLiteral("SELECT deptname, deptname FROM dept "
-                                            "ORDER BY deptid"));
-        },
-        this);
-    addField(required({.column = QStringLiteral("deptname"),
-                       .caption = QStringLiteral("所属部门："),
-                       .editor = dept}));
+    addDeptChoice(QStringLiteral("所属部门："));
     setProduct(QStringLiteral("jiashu"), QStringLiteral("price"), QStringLiteral("total"), 4);
     onLeave(
         box(QStringLiteral("kuanhao")), [this] { kuanhaoExit(); }, button(Role::Save));

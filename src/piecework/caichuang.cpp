@@ -9,15 +9,7 @@ Tcaichuang::Tcaichuang(QWidget* parent)
                  QStringLiteral("裁床、班房计分"), parent)
 {
     setTable(QStringLiteral("caichuang"), QStringLiteral("id"), Key::Assigned);
-    addField(required({.column = QStringLiteral("personnelid"),
-                       .caption = QStringLiteral("员工编号："),
-                       .maxLength = 30}));
-    addField({.column = QStringLiteral("personnelname"),
-              .caption = QStringLiteral("员工姓名："),
-              .maxLength = 30});
-    addField({.column = QStringLiteral("deptname"),
-              .caption = QStringLiteral("部门："),
-              .maxLength = 30});
+    addEmployeeFields();
     addNumber(required({.column = QStringLiteral("fengshu"), .caption = QStringLiteral("分数：")}),
               4);
     addNumber(required({.column = QStringLiteral("worktime"),

@@ -6,7 +6,6 @@
 #include "common/screenkit.h"
 #include "piecework/cdcxfrm.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -30,16 +29,7 @@ Tcaichuangd::Tcaichuangd(QWidget* parent)
     addNumber(required({.column = QStringLiteral("total"), .caption = QStringLiteral("总额：")}),
               4);
     addTime(QStringLiteral("时间："));
-    auto* dept = new QComboBox(this);
-    guarded(
-        [dept] {
-            fillLookup(dept, QStringLiteral("SELECT deptname, deptname FROM dept "
-                                            "ORDER BY deptid"));
-        },
-        this);
-    addField(required({.column = QStringLiteral("deptname"),
-                       .caption = QStringLiteral("所属部门："),
-                       .editor = dept}));
+    addDeptChoice(QStringLiteral("所属部门："));
     setProduct(QStringLiteral("shuliang"), QStringLiteral("price"), QStringLiteral("total"), 4);
     onLeave(box(QStringLiteral("danhao")), [this] { danhaoExit(); });
     setList(QStringLiteral("SELECT * FROM gongjiachuang ORDER BY sintime, id"));

@@ -10,6 +10,7 @@
 #include "common/recordset.h"
 #include "common/screenkit.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
@@ -187,4 +188,29 @@ void RoomScreen::showEmployee(db::Query& q, int row)
         if (row >= 0) records()->setValue(row, field, value);
     }
     if (showEmployee_) showEmployee_(q);
+}
+
+void RoomScreen::addEmployeeFields()
+{
+    addField(required({.column = QStringLiteral("personnelid"),
+                       .caption = QStringLiteral("员工编号："),
+                       .maxLength = 30}));
+    addField({.column = QStringLiteral("personnelname"),
+              .caption = QStringLiteral("员工姓名："),
+              .maxLength = 30});
+    addField({.column = QStringLiteral("deptname"),
+              .caption = QStringLiteral("部门："),
+              .maxLength = 30});
+}
+
+void RoomScreen::addDeptChoice(const QString& caption)
+{
+    auto* dept = new QComboBox(this);
+    guarded(
+        [dept] {
+            fillLookup(dept, QStringLiteral("SELECT deptname, deptname FROM dept "
+                                            "ORDER BY deptid"));
+        },
+        this);
+    addField(required({.column = QStringLiteral("deptname"), .caption = caption, .editor = dept}));
 }

@@ -51,6 +51,11 @@ protected:
     // A number box: whole numbers for a Count column, else up to 4 decimals typed and stored
     // rounded half up to places.
     QWidget* addNumber(Field field, int places);
+    // The employee's number, name and department (personnelid, personnelname, deptname), as
+    // the cutting-room and hourly-work tables keep them.
+    void addEmployeeFields();
+    // The department (deptname), a required choice among the departments.
+    void addDeptChoice(const QString& caption);
     // The sign-in time (sintime): a date box, today for a new row, stored as a date-time.
     void addTime(const QString& caption);
     // Leaving either factor, when both are filled, sets total to their exact product at

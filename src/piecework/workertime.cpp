@@ -40,15 +40,7 @@ Tworkertime::Tworkertime(QWidget* parent)
         this);
     addUnbound(QStringLiteral("选择部门："), deptChooser_);
 
-    addField(required({.column = QStringLiteral("personnelid"),
-                       .caption = QStringLiteral("员工编号："),
-                       .maxLength = 30}));
-    addField({.column = QStringLiteral("personnelname"),
-              .caption = QStringLiteral("员工姓名："),
-              .maxLength = 30});
-    addField({.column = QStringLiteral("deptname"),
-              .caption = QStringLiteral("部门："),
-              .maxLength = 30});
+    addEmployeeFields();
     type_ = new QLineEdit(this);
     type_->setReadOnly(true);
     addUnbound(QStringLiteral("类型："), type_);
