@@ -1,5 +1,6 @@
 // ventrel-bench [--engine sqlite|postgresql|both] [--pg "connection string"] [--filter TEXT]
-// Prints one line per figure: "name value unit", the median of several runs.
+// Prints one line per figure: "name value unit", the median of several runs, with their
+// spread "(min … max, n runs)".
 
 #include "benchmark.h"
 
@@ -24,6 +25,20 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// "name median unit", and the spread of several runs: "(min … max, n runs)".
+QString figureLine(const QString& name, const std::vector<double>& values, const QString& unit)
+{
+    QString line =
+        name + QLatin1Char(' ') + QString::number(median(values), 'f', 1) + QLatin1Char(' ') + unit;
+    if (values.size() > 1) {
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        line += QStringLiteral(" (%1 … %2, %3 runs)")
+                    .arg(QString::number(*low, 'f', 1), QString::number(*high, 'f', 1))
+                    .arg(values.size());
+    }
+    return line;
 }
 
 // A fresh demo database for the run: a SQLite file, or a new database on the given server.
@@ -128,8 +143,7 @@ int main(int argc, char** argv)
             std::vector<double> values;
             for (int i = 0; i < f.runs; ++i) values.push_back(f.measure(context));
             results.insert(f.name, median(values));
-            out << name << ' ' << QString::number(median(values), 'f', 1) << ' ' << f.unit
-                << Qt::endl;
+            out << figureLine(name, values, f.unit) << Qt::endl;
         }
         // Generation against the plain insert of the same rows.
         if (results.contains(QStringLiteral("generate_lot_24000")) &&
@@ -146,8 +160,7 @@ int main(int argc, char** argv)
         std::vector<double> values;
         for (int i = 0; i < f.runs; ++i)
             values.push_back(f.measure(bench::Context{{}, {}, scratch.path()}));
-        out << f.name << ' ' << QString::number(median(values), 'f', 1) << ' ' << f.unit
-            << Qt::endl;
+        out << figureLine(f.name, values, f.unit) << Qt::endl;
     }
     return 0;
 }
