@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "attendance/attendancescreens.h"
 #include "common/appfont.h"
 #include "common/db.h"
 #include "common/output.h"
@@ -187,6 +188,7 @@ void registerAllScreens()
     cutting::registerScreens();
     piecework::registerScreens();
     personnel::registerScreens();
+    attendance::registerScreens();
 }
 
 int run(int argc, char** argv)

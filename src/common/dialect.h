@@ -24,6 +24,7 @@ public:
     //   {DATETIME} date-time,  {DATE} date
     //   {BIT}      0/1 flag (compared with literals 0 and 1 in SQL)
     //   {TEXT}     unlimited text
+    //   {NOW}      the current local date-time, as a column default
     QString ddl(const QString& portable) const;
 
     // Temporary work tables of the connection (the '#name' tables of the screens).

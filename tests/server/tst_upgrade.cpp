@@ -199,9 +199,35 @@ void hourlyRecords(Connection& c)
         .exec();
 }
 
+void roomWork(Connection& c)
+{
+    Query(QStringLiteral("INSERT INTO caichuang(personnelid, personnelname, deptname, fengshu, "
+                         "worktime, totalprice, sintime, beizhu) VALUES ('A01', '张三', '裁床', "
+                         "1.5, 8, 12, '2024-05-04 00:00:00', '拉布')"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO banfang(kuanhao, kuanming, jiashu, price, total, sintime, "
+                         "deptname) VALUES ('YB01', '样衣', 3, 12.5, 37.5, '2024-05-04 00:00:00', "
+                         "'板房')"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO gongjiachuang(danhao, mingcheng, shuliang, price, total, "
+                         "sintime, deptname) VALUES ('D001', '衬衫', 40, 0.2, 8, "
+                         "'2024-05-04 00:00:00', '裁床')"),
+          c)
+        .exec();
+    Query(QStringLiteral("INSERT INTO changmakeid(bill, personnelid, deptname, makeid, workid, "
+                         "workname, price, amount, makedate, changed, kind) SELECT bill, "
+                         "personnelid, deptname, makeid, workid, workname, price, amount, "
+                         "makedate, '2024-05-07 10:00:00', '修改' FROM countmakeid WHERE "
+                         "personnelid='A01'"),
+          c)
+        .exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
-    {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders},
-    {4, lotsAndCoupons}, {5, pieceRecords},    {6, hourlyRecords},
+    {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders}, {4, lotsAndCoupons},
+    {5, pieceRecords},   {6, hourlyRecords},   {7, roomWork},
 };
 
 // --- What a database holds ----------------------------------------------------------------------

@@ -1,0 +1,13 @@
+#include "attendance/attendancescreens.h"
+
+namespace attendance {
+
+void registerScreens()
+{
+    registerShiftScreens();
+    registerScheduleScreens();
+    registerClockScreens();
+    registerPunchScreens();
+}
+
+}  // namespace attendance

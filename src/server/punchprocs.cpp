@@ -1,0 +1,6 @@
+#include "server/punchprocs.h"
+
+#include "common/db.h"
+
+namespace procs {
+}  // namespace procs

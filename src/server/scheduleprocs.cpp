@@ -1,0 +1,6 @@
+#include "server/scheduleprocs.h"
+
+#include "common/db.h"
+
+namespace procs {
+}  // namespace procs
