@@ -187,7 +187,9 @@ void Trengongkafrm::addPunches()
         !msg::ask(QStringLiteral("是否要批量插入数据"), QStringLiteral("询问"), this))
         return;
     const QDateTime time(date_->date(), time_->time());
-    punches::addManualPunches(s, key, time, kind_->currentData().toString());
+    const int added = punches::addManualPunches(s, key, time, kind_->currentData().toString());
+    if (added == 0 && s != punches::Scope::Employee)
+        msg::info(QStringLiteral("没有在职的员工，未插入记录"), QStringLiteral("提示信息"), this);
     query();
 }
 

@@ -121,9 +121,11 @@ void TestPunches::init()
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
     testdb::openFresh();
-    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D1', :a), ('D2', :b)"))
+    Query(QStringLiteral(
+              "INSERT INTO dept(deptid, deptname) VALUES('D1', :a), ('D2', :b), ('D3', :c)"))
         .bind(QStringLiteral(":a"), kSewing)
         .bind(QStringLiteral(":b"), kCutting)
+        .bind(QStringLiteral(":c"), QStringLiteral("后整部"))
         .exec();
     testseed::employee({.number = QStringLiteral("007"),
                         .name = QStringLiteral("张三"),
@@ -186,6 +188,8 @@ void TestPunches::manualPunchesAreAdded_data()
     // A batch is for the people at work: the leaver of the department gets nothing.
     QTest::newRow("department") << "dept" << kSewing << true << true << QStringList{"007", "008"};
     QTest::newRow("department, answered no") << "dept" << kSewing << false << true << QStringList{};
+    QTest::newRow("department with nobody at work")
+        << "dept" << QStringLiteral("后整部") << true << true << QStringList{};
     QTest::newRow("everyone") << "everyone"
                               << "" << true << true << QStringList{"007", "008", "101", "102"};
     QTest::newRow("everyone, answered no") << "everyone"
@@ -229,7 +233,10 @@ void TestPunches::manualPunchesAreAdded()
     db::setStatementHook({});
 
     QCOMPARE(fake.contains(QStringLiteral("是否要批量插入数据")), asked);
-    QCOMPARE(fake.shown.size(), asked ? 1 : 0);
+    // A batch that found nobody at work says so.
+    const bool none = asked && answer && added.isEmpty();
+    QCOMPARE(fake.contains(QStringLiteral("没有在职的员工，未插入记录")), none);
+    QCOMPARE(fake.shown.size(), (asked ? 1 : 0) + (none ? 1 : 0));
     const QDateTime time(kDay, QTime(7, 58, 30));
     QCOMPARE(manualRowsAt(time), added);
     QCOMPARE(countOf(QStringLiteral("kaoqinrengong")), int(added.size()));
