@@ -109,10 +109,10 @@ bool combinationExists(const QString& name)
 int storeCombination(const QString& name, const QList<int>& bcIDs)
 {
     db::Transaction tx;
-    Query title(QStringLiteral("INSERT INTO zhtitle(zhname) VALUES(:n) RETURNING zhID"));
-    title.bind(QStringLiteral(":n"), name).exec();
-    title.next();
-    const int zhID = title.value(0).toInt();
+    const int zhID = Query(QStringLiteral("INSERT INTO zhtitle(zhname) VALUES(:n) RETURNING zhID"))
+                         .bind(QStringLiteral(":n"), name)
+                         .scalar()
+                         .toInt();
     QList<int> stored;
     for (int bcID : bcIDs) {
         if (stored.contains(bcID)) continue;
