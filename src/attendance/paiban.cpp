@@ -135,8 +135,7 @@ ShiftItemsPage::ShiftItemsPage(QWidget* parent)
               .grid = {.kind = ColumnKind::Number}});
     addField({.column = QStringLiteral("xiaoshi"),
               .caption = QStringLiteral("上班小时："),
-              .grid = {.kind = ColumnKind::Number},
-              .savesOnEnter = true});
+              .grid = {.kind = ColumnKind::Number}});
     numericBox(box(QStringLiteral("days")), 2);
     numericBox(box(QStringLiteral("xiaoshi")), 2);
 
@@ -266,7 +265,7 @@ ShiftWindowPage::ShiftWindowPage(QWidget* parent) : QWidget(parent)
     connect(item_, &QComboBox::currentIndexChanged, this,
             [this] { guarded([this] { showItem(); }, this); });
     onClicked(save_, [this] { save(); });
-    onClicked(cancel, [this] { window()->close(); });
+    onClicked(cancel, [this] { emit closeRequested(); });
 }
 
 void ShiftWindowPage::FormShow()
@@ -559,7 +558,11 @@ TpaibanFrm::TpaibanFrm(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
 
-    installEnterMovesFocus(this);
+    // The items page has the Enter handling of every editing screen; saving there stays with
+    // 保存, which stores the item with its time window.
+    installEnterMovesFocus(window_);
+    installEnterMovesFocus(combination_);
+    connect(window_, &ShiftWindowPage::closeRequested, this, &QWidget::close);
     connect(pages_, &QTabWidget::currentChanged, this,
             [this](int index) { guarded([this, index] { pageShown(index); }, this); });
 }

@@ -48,6 +48,9 @@ public:
     const QList<QLineEdit*>& limits() const { return limits_; }
     QPushButton* saveButton() const { return save_; }
 
+signals:
+    void closeRequested();  // 取消 closes the whole screen
+
 private:
     void showItem();
     void save();

@@ -8,8 +8,10 @@
 #include "support/fakemessages.h"
 #include "support/testdb.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -65,6 +67,9 @@ private slots:
     void cleanup();
 
     void screenIsRegisteredWithItsPages();
+    void enterMovesToTheNextField_data();
+    void enterMovesToTheNextField();
+    void cancelClosesTheScreen();
     void storedTimes_data();
     void storedTimes();
     void savingAnItem_data();
@@ -184,6 +189,72 @@ void TestShifts::screenIsRegisteredWithItsPages()
         QVERIFY2(help.contains(QString::fromUtf8(heading)), heading);
 }
 
+void TestShifts::enterMovesToTheNextField_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");  // empty: anywhere else, and nothing is saved
+    QTest::newRow("item name") << 0 << "bcname"
+                               << "type";
+    QTest::newRow("last item field") << 0 << "xiaoshi"
+                                     << "";
+    QTest::newRow("start time") << 1 << "start"
+                                << "end";
+    QTest::newRow("minutes") << 1 << "limit0"
+                             << "limit1";
+    QTest::newRow("combination name") << 2 << "name"
+                                      << "item";
+}
+
+void TestShifts::enterMovesToTheNextField()
+{
+    QFETCH(int, page);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    addItem(QStringLiteral("白班"));
+    open();
+    screen_->activateWindow();
+    screen_->pages()->setCurrentIndex(page);
+    ShiftItemsPage* items = screen_->itemsPage();
+    if (page == 0) {
+        items->button(QStringLiteral("新增"))->click();
+        items->box(QStringLiteral("bcname"))->setText(QStringLiteral("夜班"));
+    }
+    const QHash<QString, QWidget*> controls{
+        {QStringLiteral("bcname"), items->field(QStringLiteral("bcname"))},
+        {QStringLiteral("type"), items->field(QStringLiteral("type"))},
+        {QStringLiteral("xiaoshi"), items->field(QStringLiteral("xiaoshi"))},
+        {QStringLiteral("start"), screen_->windowPage()->start()},
+        {QStringLiteral("end"), screen_->windowPage()->end()},
+        {QStringLiteral("limit0"), screen_->windowPage()->limits().at(0)},
+        {QStringLiteral("limit1"), screen_->windowPage()->limits().at(1)},
+        {QStringLiteral("name"), screen_->combinationPage()->name()},
+        {QStringLiteral("item"), screen_->combinationPage()->item()}};
+    QWidget* start = controls.value(from);
+    start->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(start, Qt::Key_Return);
+    if (to.isEmpty())
+        QVERIFY(QApplication::focusWidget() != start);
+    else
+        QCOMPARE(QApplication::focusWidget(), controls.value(to));
+    if (page == 0) QCOMPARE(items->editor()->mode(), EditController::Mode::Entry);
+    QCOMPARE(count(QStringLiteral("daytype")), 1);
+}
+
+void TestShifts::cancelClosesTheScreen()
+{
+    open();
+    screen_->pages()->setCurrentIndex(1);
+    QVERIFY(screen_->isVisible());
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : screen_->windowPage()->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("取消")) cancel = b;
+    QVERIFY(cancel);
+    cancel->click();
+    QVERIFY(!screen_->isVisible());
+}
+
 void TestShifts::storedTimes_data()
 {
     QTest::addColumn<QString>("stored");
@@ -286,25 +357,30 @@ void TestShifts::savingAnItem()
 void TestShifts::savingATimeWindow_data()
 {
     QTest::addColumn<bool>("withItem");
-    QTest::addColumn<int>("emptyLimit");  // -1: all filled
+    QTest::addColumn<bool>("windowless");  // the item has no time window yet
+    QTest::addColumn<int>("emptyLimit");   // -1: all filled
     QTest::addColumn<QTime>("start");
     QTest::addColumn<QTime>("end");
     QTest::addColumn<QString>("message");  // empty: stored
     QTest::addColumn<QString>("storedStart");
     QTest::addColumn<QString>("storedEnd");
     QTest::addColumn<int>("nextDay");
-    QTest::newRow("times changed") << true << -1 << QTime(7, 30) << QTime(16, 30) << ""
+    QTest::newRow("times changed") << true << false << -1 << QTime(7, 30) << QTime(16, 30) << ""
                                    << "7:30:00"
                                    << "16:30:00" << 0;
-    QTest::newRow("night 20-07") << true << -1 << QTime(20, 0) << QTime(7, 0) << ""
+    QTest::newRow("window made") << true << true << -1 << QTime(8, 30) << QTime(17, 30) << ""
+                                 << "8:30:00"
+                                 << "17:30:00" << 0;
+    QTest::newRow("night 20-07") << true << false << -1 << QTime(20, 0) << QTime(7, 0) << ""
                                  << "20:00:00"
                                  << "7:00:00" << 1;
-    QTest::newRow("no item") << false << -1 << QTime(8, 0) << QTime(17, 0) << "请选择班次名称"
+    QTest::newRow("no item") << false << false << -1 << QTime(8, 0) << QTime(17, 0)
+                             << "请选择班次名称"
                              << ""
                              << "" << 0;
     for (int i = 0; i < 5; ++i)
         QTest::addRow("limit %d empty", i)
-            << true << i << QTime(9, 0) << QTime(18, 0) << "请输入有效刷卡时间"
+            << true << false << i << QTime(9, 0) << QTime(18, 0) << "请输入有效刷卡时间"
             << "8:00:00"
             << "17:00:00" << 0;
 }
@@ -313,6 +389,7 @@ void TestShifts::savingATimeWindow_data()
 void TestShifts::savingATimeWindow()
 {
     QFETCH(bool, withItem);
+    QFETCH(bool, windowless);
     QFETCH(int, emptyLimit);
     QFETCH(QTime, start);
     QFETCH(QTime, end);
@@ -322,7 +399,11 @@ void TestShifts::savingATimeWindow()
     QFETCH(int, nextDay);
     if (withItem) {
         addItem(QStringLiteral("早班"), QStringLiteral("6:00:00"), QStringLiteral("14:00:00"));
-        addItem(QStringLiteral("白班"));
+        const int bcID = addItem(QStringLiteral("白班"));
+        if (windowless)
+            Query(QStringLiteral("DELETE FROM datime WHERE bcID = :b"))
+                .bind(QStringLiteral(":b"), bcID)
+                .exec();
     }
     open();
     screen_->pages()->setCurrentIndex(1);
@@ -331,9 +412,13 @@ void TestShifts::savingATimeWindow()
         QCOMPARE(page->item()->currentText(), QStringLiteral("早班"));
         QCOMPARE(page->start()->time(), QTime(6, 0));
         page->item()->setCurrentIndex(page->item()->findText(QStringLiteral("白班")));
-        QCOMPARE(page->start()->time(), QTime(8, 0));
-        QCOMPARE(page->end()->time(), QTime(17, 0));
-        QCOMPARE(page->limits().at(4)->text(), QStringLiteral("5"));
+        QCOMPARE(page->start()->time(), windowless ? QTime(0, 0) : QTime(8, 0));
+        QCOMPARE(page->end()->time(), windowless ? QTime(0, 0) : QTime(17, 0));
+        QCOMPARE(page->limits().at(4)->text(), windowless ? QString() : QStringLiteral("5"));
+        if (windowless) {
+            const QStringList typed{"30", "20", "10", "30", "5"};
+            for (int i = 0; i < typed.size(); ++i) page->limits().at(i)->setText(typed[i]);
+        }
     }
     page->start()->setTime(start);
     page->end()->setTime(end);
