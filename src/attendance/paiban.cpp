@@ -415,6 +415,7 @@ void CombinationPage::choose()
     if (chosen_.contains(bcID)) return;
     chosen_ << bcID;
     showChosen();
+    builtGrid_->setCurrentIndex(built_->index(built_->rowCount() - 1, 0));
 }
 
 void CombinationPage::drop()
@@ -424,6 +425,8 @@ void CombinationPage::drop()
     if (row < 0 || row >= chosen_.size()) return;
     chosen_.removeAt(row);
     showChosen();
+    if (built_->rowCount() > 0)
+        builtGrid_->setCurrentIndex(built_->index(qMin(row, built_->rowCount() - 1), 0));
 }
 
 void CombinationPage::showChosen()

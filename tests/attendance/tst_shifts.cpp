@@ -522,6 +522,7 @@ void TestShifts::buildingACombination_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<int>("dropped");        // the row taken out again before 保存; -1: none
     QTest::addColumn<QString>("existing");   // a combination stored before, by this name
     QTest::addColumn<QString>("meanwhile");  // stored by another workstation during the question
     QTest::addColumn<bool>("answer");
@@ -533,28 +534,34 @@ void TestShifts::buildingACombination_data()
     const QString night = QStringLiteral("夜班");
     const QString name = QStringLiteral("白班组合");
     QTest::newRow("stored on yes")
-        << name << QStringList{day, night} << ""
+        << name << QStringList{day, night} << -1 << ""
         << "" << true << false << QStringList{kSaveQuestion} << QStringList{day, night};
-    QTest::newRow("name trimmed") << QStringLiteral("  白班组合 ") << QStringList{night} << ""
+    QTest::newRow("name trimmed") << QStringLiteral("  白班组合 ") << QStringList{night} << -1 << ""
                                   << "" << true << false << QStringList{kSaveQuestion}
                                   << QStringList{night};
     QTest::newRow("same item twice kept once")
-        << name << QStringList{day, day, night} << ""
+        << name << QStringList{day, day, night} << -1 << ""
         << "" << true << false << QStringList{kSaveQuestion} << QStringList{day, night};
     QTest::newRow("no stores nothing")
-        << name << QStringList{day} << ""
+        << name << QStringList{day} << -1 << ""
         << "" << false << false << QStringList{kSaveQuestion} << QStringList{};
-    QTest::newRow("no name") << "" << QStringList{day} << ""
+    QTest::newRow("no name") << "" << QStringList{day} << -1 << ""
                              << "" << true << false << QStringList{kNoName} << QStringList{};
-    QTest::newRow("no items") << name << QStringList{} << ""
+    QTest::newRow("no items") << name << QStringList{} << -1 << ""
                               << "" << true << false << QStringList{} << QStringList{};
-    QTest::newRow("name taken before") << name << QStringList{day} << name << "" << true << false
-                                       << QStringList{kAlreadySaved} << QStringList{};
+    QTest::newRow("first dropped")
+        << name << QStringList{day, night} << 0 << ""
+        << "" << true << false << QStringList{kSaveQuestion} << QStringList{night};
+    QTest::newRow("last dropped") << name << QStringList{day, night} << 1 << ""
+                                  << "" << true << false << QStringList{kSaveQuestion}
+                                  << QStringList{day};
+    QTest::newRow("name taken before") << name << QStringList{day} << -1 << name << "" << true
+                                       << false << QStringList{kAlreadySaved} << QStringList{};
     QTest::newRow("name taken meanwhile")
-        << name << QStringList{day} << "" << name << true << false
+        << name << QStringList{day} << -1 << "" << name << true << false
         << QStringList{kSaveQuestion, kAlreadySaved} << QStringList{};
     QTest::newRow("items not stored")
-        << name << QStringList{day, night} << ""
+        << name << QStringList{day, night} << -1 << ""
         << "" << true << true << QStringList{kSaveQuestion, "写入失败"} << QStringList{};
 }
 
@@ -563,6 +570,7 @@ void TestShifts::buildingACombination()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, picks);
+    QFETCH(int, dropped);
     QFETCH(QString, existing);
     QFETCH(QString, meanwhile);
     QFETCH(bool, answer);
@@ -595,6 +603,10 @@ void TestShifts::buildingACombination()
         QCOMPARE(column(page->builtModel(), 0), distinct);
     } else {
         QCOMPARE(page->builtModel()->rowCount(), 0);
+    }
+    if (dropped >= 0) {
+        page->builtGrid()->setCurrentIndex(page->builtModel()->index(dropped, 0));
+        page->button(QStringLiteral("删除班次"))->click();
     }
     if (itemsFail) failStatementsStartingWith(QStringLiteral("INSERT INTO zhbanci"));
     page->button(QStringLiteral("保存"))->click();
