@@ -218,6 +218,7 @@ void ShiftItemsPage::removeItem()
 ShiftWindowPage::ShiftWindowPage(QWidget* parent) : QWidget(parent)
 {
     item_ = new QComboBox(this);
+    item_->setMinimumWidth(200);
     start_ = timeBox(this);
     end_ = timeBox(this);
     kuatian_ = new QCheckBox(QStringLiteral("是否跨天"), this);
@@ -255,8 +256,12 @@ ShiftWindowPage::ShiftWindowPage(QWidget* parent) : QWidget(parent)
     QPushButton* cancel = addButton(buttons, QStringLiteral("取消"), this);
     buttons->addStretch();
 
+    auto* topRow = new QHBoxLayout;  // the item and its times stay compact at the left
+    topRow->addLayout(top);
+    topRow->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(topRow);
     layout->addWidget(limitsBox);
     layout->addWidget(punchBox);
     layout->addLayout(buttons);
