@@ -178,17 +178,20 @@ void ShiftItemsPage::followMode()
     for (QPushButton* b : std::as_const(navigator_)) b->setEnabled(browsing);
 }
 
-// The item and, for a new one, its empty time window are stored together or not at all.
+// A new item and its empty time window are stored together or not at all. A changed item is
+// saved as every editing screen saves, outside a transaction of its own, so that no message box
+// waits while the database is held.
 void ShiftItemsPage::saveItem()
 {
-    const bool isNew = editor()->isEditingNewRow();
+    if (!editor()->isEditingNewRow()) {
+        editor()->save();
+        return;
+    }
     db::Transaction tx;
     if (!editor()->save()) return;  // refused or failed: nothing was written
     try {
-        if (isNew) {
-            const int row = editor()->currentRow();
-            shifts::addEmptyWindow(records()->value(row, QStringLiteral("bcID")).toInt());
-        }
+        shifts::addEmptyWindow(
+            records()->value(editor()->currentRow(), QStringLiteral("bcID")).toInt());
         tx.commit();
     } catch (const db::DbError&) {
         // The item shown as stored was rolled back with its window: show the table as it is.

@@ -291,27 +291,35 @@ void TestShifts::savingAnItem_data()
     QTest::addColumn<QString>("nature");
     QTest::addColumn<bool>("windowFails");
     QTest::addColumn<QString>("message");  // empty: stored
+    QTest::addColumn<bool>("changing");    // 修改 of a stored item rather than 新增
     QTest::newRow("complete") << "白班"
                               << "正常上班"
-                              << "白天" << false << "";
+                              << "白天" << false << "" << false;
     QTest::newRow("night work") << "夜班"
                                 << "全天加班"
-                                << "夜班" << false << "";
+                                << "夜班" << false << "" << false;
     QTest::newRow("no name") << ""
                              << "正常上班"
-                             << "白天" << false << kIncomplete;
+                             << "白天" << false << kIncomplete << false;
     QTest::newRow("no type") << "白班"
                              << ""
-                             << "白天" << false << kIncomplete;
+                             << "白天" << false << kIncomplete << false;
     QTest::newRow("no nature") << "白班"
                                << "直落加班"
-                               << "" << false << kIncomplete;
+                               << "" << false << kIncomplete << false;
     QTest::newRow("window not stored") << "白班"
                                        << "正常上班"
-                                       << "白天" << true << "写入失败";
+                                       << "白天" << true << "写入失败" << false;
+    QTest::newRow("item changed") << "早班"
+                                  << "直落加班"
+                                  << "夜班" << false << "" << true;
+    QTest::newRow("changed, name taken out") << ""
+                                             << "直落加班"
+                                             << "夜班" << false << kIncomplete << true;
 }
 
-// A new item gets its empty time window with it, or neither is stored.
+// A new item gets its empty time window with it, or neither is stored; a changed item keeps its
+// one window.
 void TestShifts::savingAnItem()
 {
     QFETCH(QString, name);
@@ -319,9 +327,12 @@ void TestShifts::savingAnItem()
     QFETCH(QString, nature);
     QFETCH(bool, windowFails);
     QFETCH(QString, message);
+    QFETCH(bool, changing);
+    if (changing) addItem(QStringLiteral("白班"));
+    const int before = changing ? 1 : 0;
     open();
     ShiftItemsPage* page = screen_->itemsPage();
-    page->button(QStringLiteral("新增"))->click();
+    page->button(changing ? QStringLiteral("修改") : QStringLiteral("新增"))->click();
     QCOMPARE(page->editor()->mode(), EditController::Mode::Entry);
     page->box(QStringLiteral("bcname"))->setText(name);
     auto* typeBox = qobject_cast<QComboBox*>(page->field(QStringLiteral("type")));
@@ -336,8 +347,9 @@ void TestShifts::savingAnItem()
     db::setStatementHook({});
     if (!message.isEmpty()) {
         QVERIFY2(messages.last().contains(message), qPrintable(messages.texts().join('|')));
-        QCOMPARE(count(QStringLiteral("daytype")), 0);
-        QCOMPARE(count(QStringLiteral("datime")), 0);
+        QCOMPARE(count(QStringLiteral("daytype")), before);
+        QCOMPARE(count(QStringLiteral("datime")), before);
+        QCOMPARE(count(QStringLiteral("daytype"), QStringLiteral("bcname = '白班'")), before);
         return;
     }
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join('|')));
