@@ -647,18 +647,23 @@ void TestShifts::buildingACombination()
 void TestShifts::deletingAnItem_data()
 {
     QTest::addColumn<QStringList>("usedBy");
+    QTest::addColumn<QString>("meanwhile");  // combined by another workstation during the question
     QTest::addColumn<bool>("answer");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<bool>("deleted");
     const QString question = QStringLiteral("是否删除该班次");
-    QTest::newRow("unused, yes") << QStringList{} << true << QStringList{question} << true;
-    QTest::newRow("unused, no") << QStringList{} << false << QStringList{question} << false;
+    QTest::newRow("unused, yes") << QStringList{} << "" << true << QStringList{question} << true;
+    QTest::newRow("unused, no") << QStringList{} << "" << false << QStringList{question} << false;
     QTest::newRow("one combination")
-        << QStringList{QStringLiteral("白班组合")} << true
+        << QStringList{QStringLiteral("白班组合")} << "" << true
         << QStringList{QStringLiteral("该班次已用于班次组合：白班组合，不能删除")} << false;
     QTest::newRow("two combinations")
-        << QStringList{QStringLiteral("夜班组合"), QStringLiteral("白班组合")} << true
+        << QStringList{QStringLiteral("夜班组合"), QStringLiteral("白班组合")} << "" << true
         << QStringList{QStringLiteral("该班次已用于班次组合：夜班组合、白班组合，不能删除")}
+        << false;
+    QTest::newRow("combined meanwhile")
+        << QStringList{} << QStringLiteral("夜班组合") << true
+        << QStringList{question, QStringLiteral("该班次已用于班次组合：夜班组合，不能删除")}
         << false;
 }
 
@@ -666,6 +671,7 @@ void TestShifts::deletingAnItem_data()
 void TestShifts::deletingAnItem()
 {
     QFETCH(QStringList, usedBy);
+    QFETCH(QString, meanwhile);
     QFETCH(bool, answer);
     QFETCH(QStringList, messages);
     QFETCH(bool, deleted);
@@ -675,14 +681,28 @@ void TestShifts::deletingAnItem()
     open();
     ShiftItemsPage* page = screen_->itemsPage();
     page->editor()->setCurrentRow(page->records()->findRow(QStringLiteral("bcID"), bcID));
-    FakeMessages shown;
+    RacingMessages shown;
     shown.answers = {answer};
+    if (!meanwhile.isEmpty())
+        shown.meanwhile = [this, meanwhile, bcID] {
+            const int zhID = Query(QStringLiteral("INSERT INTO zhtitle(zhname) VALUES(:n) "
+                                                  "RETURNING zhID"),
+                                   other_)
+                                 .bind(QStringLiteral(":n"), meanwhile)
+                                 .scalar()
+                                 .toInt();
+            Query(QStringLiteral("INSERT INTO zhbanci(zhID, bcID) VALUES(:z, :b)"), other_)
+                .bind(QStringLiteral(":z"), zhID)
+                .bind(QStringLiteral(":b"), bcID)
+                .exec();
+        };
     page->button(QStringLiteral("删除"))->click();
     QCOMPARE(shown.texts(), messages);
     const QString mine = QStringLiteral("bcID = %1").arg(bcID);
     QCOMPARE(count(QStringLiteral("daytype"), mine), deleted ? 0 : 1);
     QCOMPARE(count(QStringLiteral("datime"), mine), deleted ? 0 : 1);
-    QCOMPARE(count(QStringLiteral("zhbanci"), mine), int(usedBy.size()));
+    QCOMPARE(count(QStringLiteral("zhbanci"), mine),
+             int(usedBy.size()) + (meanwhile.isEmpty() ? 0 : 1));
     QCOMPARE(count(QStringLiteral("daytype")), deleted ? 1 : 2);
     QCOMPARE(count(QStringLiteral("datime")), deleted ? 1 : 2);
     QCOMPARE(page->records()->size(), deleted ? 1 : 2);
