@@ -1,1 +1,2 @@
-list(APPEND ATTENDANCE_SOURCES shiftsscreens.cpp)
+list(APPEND ATTENDANCE_SOURCES shiftsscreens.cpp paiban.h paiban.cpp shiftstore.h shiftstore.cpp
+  shifttimes.h shifttimes.cpp)
