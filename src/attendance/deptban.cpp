@@ -103,6 +103,7 @@ Tdeptbanfrm::Tdeptbanfrm(QWidget* parent) : QWidget(parent)
             from_->setDate(period.start);
             to_->setDate(period.end);
             fillCombinations();
+            refreshTemplate();
         },
         this);
 }

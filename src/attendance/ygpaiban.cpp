@@ -25,7 +25,9 @@ TygpaibanFrm::TygpaibanFrm(Tdeptbanfrm& screen, QWidget* parent)
     form()->addRow(QStringLiteral("所属部门"), dept_);
     finishLayout();
     number_->installEventFilter(this);
+    // The month list is editable: its keys reach the line edit inside it first.
     monthBox()->installEventFilter(this);
+    monthBox()->lineEdit()->installEventFilter(this);
     onClicked(okButton(), [this] { btnokClick(); });
 }
 
@@ -38,7 +40,7 @@ bool TygpaibanFrm::eventFilter(QObject* watched, QEvent* event)
                 guarded([this] { lookUpEmployee(); }, this);
                 return true;
             }
-            if (watched == monthBox()) {
+            if (watched == monthBox() || watched == monthBox()->lineEdit()) {
                 okButton()->setFocus();
                 return true;
             }

@@ -3,6 +3,7 @@
 // its export and printed list.
 
 #include "../common/xlsxreadback.h"
+#include "attendance/attendancescreens.h"
 #include "attendance/deptban.h"
 #include "attendance/deptpaiban.h"
 #include "attendance/paibancx.h"
@@ -10,6 +11,7 @@
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/output.h"
+#include "common/screenregistry.h"
 #include "server/scheduleprocs.h"
 #include "support/fakemessages.h"
 #include "support/seed.h"
@@ -20,6 +22,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -148,7 +151,7 @@ private slots:
     void dialogs_data();
     void dialogs();
     void employeeLookup();
-    void yearChoices();
+    void menuAndYearLists();
     void reportRows_data();
     void reportRows();
     void queryScreen();
@@ -438,6 +441,19 @@ void TestSchedule::templateGrid()
     QCOMPARE(screen.templateDays(), expected);
     QCOMPARE(procs::scheduleTemplate(Connection::main()), expected);
 
+    // The same with the mouse, on the shown grid.
+    screen.show();
+    screen.combinationChooser()->setCurrentText(kEarly);
+    QTest::mouseClick(screen.templateGrid()->viewport(), Qt::LeftButton, {},
+                      screen.templateGrid()->visualRect(model->index(0, 4)).center());
+    expected[4] = kEarly;
+    QCOMPARE(screen.templateDays(), expected);
+    QTest::mouseClick(screen.templateGrid()->viewport(), Qt::LeftButton, {},
+                      screen.templateGrid()->visualRect(model->index(0, 4)).center());
+    screen.clearSelectedCell();
+    expected[4] = QVariant();
+    QCOMPARE(procs::scheduleTemplate(Connection::main()), expected);
+
     // A name longer than the template's 28 characters cannot be placed.
     for (int length : {29, 30}) {
         screen.combinationChooser()->addItem(QString(length, QChar(0x73ed)));
@@ -567,17 +583,28 @@ void TestSchedule::employeeLookup()
     Tdeptbanfrm screen;
     screen.weeklyOption()->setChecked(true);
     TygpaibanFrm dialog(screen);
+    dialog.show();
     dialog.numberBox()->setText(QStringLiteral(" E01 "));
-    dialog.lookUpEmployee();
+    dialog.numberBox()->setFocus();
+    QTest::keyClick(dialog.numberBox(), Qt::Key_Return);
     QCOMPARE(dialog.nameBox()->text(), QStringLiteral("张三"));
     QCOMPARE(dialog.deptBox()->text(), kSewing);
     QVERIFY(dialog.nameBox()->isReadOnly());
     QCOMPARE(dialog.yearBox()->currentText(), QString::number(QDate::currentDate().year()));
     QCOMPARE(dialog.monthBox()->currentText(), QString::number(QDate::currentDate().month()));
+    // Enter in the month goes on to 确定 without scheduling.
+    QTest::keyClick(dialog.monthBox()->lineEdit(), Qt::Key_Return);
+    QCOMPARE(dialog.focusWidget(), dialog.okButton());
+    QVERIFY(dialog.isVisible());
 }
 
-void TestSchedule::yearChoices()
+void TestSchedule::menuAndYearLists()
 {
+    // Both screens open from the menu under their class names.
+    attendance::registerScheduleScreens();
+    QVERIFY(screens::isRegistered(QStringLiteral("Tdeptbanfrm")));
+    QVERIFY(screens::isRegistered(QStringLiteral("Tpaibancxfrm")));
+
     const QStringList years = ScheduleDialog::yearChoices(2026);
     QCOMPARE(years, (QStringList{"2021", "2022", "2023", "2024", "2025", "2026", "2027"}));
 }
@@ -647,7 +674,7 @@ void TestSchedule::queryScreen()
     QCOMPARE(screen.employees()->rowCount(), 4);
 
     screen.numberBox()->setText(QStringLiteral(" 0012 "));
-    screen.lookUpEmployee();
+    QTest::keyClick(screen.numberBox(), Qt::Key_Enter);
     QCOMPARE(screen.nameBox()->text(), QStringLiteral("王五"));
 
     screen.fromBox()->setDate(QDate(2026, 2, 5));
