@@ -395,6 +395,11 @@ void TestSchedule::workTablesBelongToTheScreen()
         QCOMPARE(screen.toBox()->date(), period.end);
         QCOMPARE(screen.objectName(), QStringLiteral("deptbanfrm"));
         QCOMPARE(screen.windowTitle(), QStringLiteral("排班"));
+        // A reconnection brings the work tables back (empty) for the open screen.
+        QString why;
+        QVERIFY2(Connection::main().reconnect(&why), qPrintable(why));
+        QVERIFY(readable(QStringLiteral("banmodule")));
+        QVERIFY(readable(QStringLiteral("banTABLE")));
     }
     QVERIFY(!readable(QStringLiteral("banmodule")));
     QVERIFY(!readable(QStringLiteral("banTABLE")));
