@@ -1,1 +1,3 @@
-list(APPEND ATTENDANCE_SOURCES clocksscreens.cpp)
+list(APPEND ATTENDANCE_SOURCES clocksscreens.cpp
+  clockreading.h clockreading.cpp
+  punchimport.h punchimport.cpp)
