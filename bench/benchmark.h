@@ -38,6 +38,7 @@ void registerTicketFigures();
 void registerPieceworkFigures();
 void registerPersonnelFigures();
 void registerReviewFigures();
+void registerPunchFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

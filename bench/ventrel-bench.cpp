@@ -124,6 +124,7 @@ int main(int argc, char** argv)
     bench::registerPieceworkFigures();
     bench::registerPersonnelFigures();
     bench::registerReviewFigures();
+    bench::registerPunchFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);

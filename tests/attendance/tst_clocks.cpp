@@ -1,19 +1,30 @@
+#include "app/application.h"
 #include "attendance/clockreading.h"
+#include "attendance/kaoqinsezhi.h"
 #include "attendance/punchimport.h"
 #include "clock/clock.h"
 #include "clock/clockports.h"
 #include "clock/serialclock.h"
 #include "common/db.h"
+#include "common/editscreen.h"
 #include "common/longjob.h"
+#include "common/screenregistry.h"
 #include "server/punchprocs.h"
+#include "support/fakemessages.h"
 #include "support/testdb.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,6 +82,32 @@ QString punchFile(int count, const QString& clock = QStringLiteral("07"))
     return path;
 }
 
+void addClock(int number, int port)
+{
+    Query(QStringLiteral("INSERT INTO kaname (kanumber, kaname, com, sulv) VALUES (:n, :name, :p, "
+                         "'9600')"))
+        .bind(QStringLiteral(":n"), number)
+        .bind(QStringLiteral(":name"), QStringLiteral("%1号机").arg(number))
+        .bind(QStringLiteral(":p"), QString::number(port))
+        .exec();
+}
+
+QList<bool> onlineFlags(TkaoqinsezhiFrm& screen)
+{
+    auto* model = screen.clockGrid()->model();
+    QList<bool> flags;
+    for (int row = 0; row < model->rowCount(); ++row)
+        flags << (model->index(row, 4).data(Qt::CheckStateRole).toInt() == Qt::Checked);
+    return flags;
+}
+
+void press(TkaoqinsezhiFrm& screen, const QString& caption)
+{
+    QPushButton* b = screen.button(caption);
+    QVERIFY2(b, qPrintable(caption));
+    b->click();
+}
+
 int storedPunches(const QString& clock = QString())
 {
     Query q(clock.isEmpty()
@@ -116,6 +153,12 @@ private slots:
     void silentClockKeepsStoredBatches();
     void portSettingsChooseTheDevice();
 
+    void clockScreenReadsOnlineClocks();
+    void clockScreenClockFallsSilent();
+    void clockScreenImportsFiles_data();
+    void clockScreenImportsFiles();
+    void clockScreenKeepsClocksAndPorts();
+
     void punchFileLines_data();
     void punchFileLines();
     void importStoresOnceOrNothing();
@@ -130,6 +173,7 @@ void TestClocks::initTestCase()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
     // Silence is the answer of the failure cases: no need to wait long for it.
     clocks::SerialClockDriver::setAnswerTimeoutMs(400);
+    app::registerAllScreens();
 }
 
 void TestClocks::init()
@@ -471,6 +515,158 @@ void TestClocks::importStoresOnceOrNothing()
     QCOMPARE(counts.stored, 2490);
     QCOMPARE(counts.alreadyPresent, 10);
     QCOMPARE(storedPunches(QStringLiteral("03")), 2500);
+}
+
+void TestClocks::clockScreenReadsOnlineClocks()
+{
+    QVERIFY(screens::isRegistered(QStringLiteral("TkaoqinsezhiFrm")));
+    auto emulator =
+        std::make_unique<Emulator>(QStringList{QStringLiteral("--punches"), punchFile(40),
+                                               QStringLiteral("--clock"), QStringLiteral("09")});
+    clocks::setDevicePath(3, emulator->device());
+    clocks::setDevicePath(4, emulator->device());
+    addClock(8, 3);  // not on the line
+    addClock(7, 3);
+    addClock(9, 4);
+    FakeMessages messages;
+    TkaoqinsezhiFrm screen;
+    QCOMPARE(screen.objectName(), QStringLiteral("kaoqinsezhiFrm"));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("考勤机设置"));
+    screen.show();
+    QCOMPARE(onlineFlags(screen), (QList<bool>{true, false, true}));  // 07, 08, 09
+
+    // Whichever row is current, every online clock is read, to its end.
+    screen.clockGrid()->setCurrentIndex(screen.clockGrid()->model()->index(1, 0));
+    press(screen, QStringLiteral("读取数据"));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.last(), QStringLiteral("07号考勤机：新存入 40 条，已存在 0 条\n"
+                                             "09号考勤机：新存入 0 条，已存在 0 条"));
+    QCOMPARE(storedPunches(QStringLiteral("07")), 40);
+
+    // Time: an offline clock is left alone; an online one is set and read back.
+    messages.clear();
+    press(screen, QStringLiteral("设置时间"));
+    press(screen, QStringLiteral("取回时间"));
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(screen.message().isEmpty());
+    screen.clockGrid()->setCurrentIndex(screen.clockGrid()->model()->index(0, 0));
+    press(screen, QStringLiteral("设置时间"));
+    QVERIFY2(screen.message().startsWith(QStringLiteral("当前时间  ")),
+             qPrintable(screen.message()));
+    press(screen, QStringLiteral("取回时间"));
+    QVERIFY2(screen.message().startsWith(QStringLiteral("考勤机时间  ")),
+             qPrintable(screen.message()));
+    const QDateTime clockTime =
+        QDateTime::fromString(screen.message().mid(7), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(qAbs(clockTime.secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(messages.shown.isEmpty());
+
+    // The clocks gone: 考勤机在线 tests them all again, and the time buttons do nothing.
+    emulator.reset();
+    press(screen, QStringLiteral("考勤机在线"));
+    QCOMPARE(onlineFlags(screen), (QList<bool>{false, false, false}));
+    press(screen, QStringLiteral("读取数据"));
+    QCOMPARE(messages.last(), QStringLiteral("没有在线的考勤机"));
+}
+
+void TestClocks::clockScreenClockFallsSilent()
+{
+    Emulator emulator({QStringLiteral("--punches"), punchFile(40), QStringLiteral("--answer-reads"),
+                       QStringLiteral("1")});
+    clocks::setDevicePath(3, emulator.device());
+    addClock(7, 3);
+    FakeMessages messages;
+    TkaoqinsezhiFrm screen;
+    screen.show();
+    QCOMPARE(onlineFlags(screen), QList<bool>{true});
+    press(screen, QStringLiteral("读取数据"));
+    QVERIFY2(messages.last().contains(QStringLiteral("新存入 16 条")) &&
+                 messages.last().contains(QStringLiteral("读取第 2 批时考勤机停止应答")),
+             qPrintable(messages.last()));
+    QCOMPARE(storedPunches(), 16);
+    QCOMPARE(onlineFlags(screen), QList<bool>{false});
+    QSerialPort port(emulator.device());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+}
+
+void TestClocks::clockScreenImportsFiles_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("shown");  // part of the last message
+    QTest::addColumn<int>("stored");     // punches in the table afterwards (one was there)
+    const QString good = QStringLiteral(
+        "卡号,刷卡时间,机号\n1001,2026-12-01 07:58:00,7\n"
+        "1002,2026-12-01 07:59:00,7\n1001,2026-12-01 07:58:00,7\n"
+        "1009,2026-12-01 08:00:00,7\n");
+    QTest::newRow("stored, duplicates counted") << good << true << "新存入 2 条，已存在 2 条" << 3;
+    QTest::newRow("not confirmed") << good << false << "共 4 条刷卡记录" << 1;
+    QTest::newRow("bad lines: nothing stored")
+        << "1001,2026-12-01 07:58:00,7\n1002,2026-12-01 7:59,7\n1003,2026-12-01 08:00:00\n"
+        << true << "第 2 行：1002,2026-12-01 7:59,7（刷卡时间无法识别）\n第 3 行" << 1;
+    QTest::newRow("nothing in it") << "# empty\n\n" << true << "文件中没有刷卡记录" << 1;
+}
+
+void TestClocks::clockScreenImportsFiles()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, answer);
+    QFETCH(QString, shown);
+    QFETCH(int, stored);
+    procs::SP_insertkaoqin(db::Connection::main(), QStringLiteral("1009"),
+                           QStringLiteral("2026-12-01 08:00:00"), QStringLiteral("07"));
+    const QString path = QDir(testdb::scratchDir()).filePath(QStringLiteral("import.csv"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+    f.close();
+    FakeMessages messages;
+    messages.answers << answer;
+    TkaoqinsezhiFrm screen;
+    screen.importFile(path);
+    QVERIFY2(messages.texts().join(u'|').contains(shown), qPrintable(messages.texts().join(u'|')));
+    QCOMPARE(storedPunches(), stored);
+    if (answer && stored > 1) {
+        // The question showed the file's first lines.
+        QVERIFY(messages.shown.first().text.contains(QStringLiteral("1001,2026-12-01 07:58:00,7")));
+    }
+}
+
+void TestClocks::clockScreenKeepsClocksAndPorts()
+{
+    addClock(7, 1);
+    FakeMessages messages;
+    TkaoqinsezhiFrm screen;
+    screen.show();
+    screen.pages()->setCurrentIndex(1);
+    EditScreen* list = screen.clockList();
+    list->button(QStringLiteral("新增"))->click();
+    list->box(QStringLiteral("kanumber"))->setText(QStringLiteral("7"));
+    list->box(QStringLiteral("kaname"))->setText(QStringLiteral("二号门"));
+    auto* port = qobject_cast<QComboBox*>(list->field(QStringLiteral("com")));
+    QVERIFY(port);
+    port->setCurrentIndex(port->findText(QStringLiteral("COM2")));
+    QVERIFY(!screen.clockGrid()->isEnabled());
+    list->button(QStringLiteral("保存"))->click();
+    QCOMPARE(messages.last(), QStringLiteral("该卡钟编号已经存在"));
+    list->box(QStringLiteral("kanumber"))->setText(QStringLiteral("8"));
+    list->button(QStringLiteral("保存"))->click();
+    QVERIFY(screen.clockGrid()->isEnabled());
+    QCOMPARE(Query(QStringLiteral("SELECT com FROM kaname WHERE kanumber = 8")).scalar().toString(),
+             QStringLiteral("2"));
+
+    // The device of COM2 on this workstation.
+    QTableWidget* ports = screen.portGrid();
+    QCOMPARE(ports->item(1, 0)->text(), QStringLiteral("COM2"));
+    QCOMPARE(ports->item(1, 1)->text(), QStringLiteral("/dev/ttyS1"));
+    ports->item(1, 1)->setText(QStringLiteral("/dev/ttyUSB0"));
+    press(screen, QStringLiteral("保存端口设置"));
+    QCOMPARE(clocks::devicePath(2), QStringLiteral("/dev/ttyUSB0"));
+    clocks::setDevicePath(2, QString());
+
+    // Back on the basic page the new clock is listed (and, on no line, offline).
+    screen.pages()->setCurrentIndex(0);
+    QCOMPARE(onlineFlags(screen), (QList<bool>{false, false}));
 }
 
 QTEST_MAIN(TestClocks)
