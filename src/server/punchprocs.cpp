@@ -39,23 +39,50 @@ int insertBatch(db::Connection& c, const QList<Punch>& punches, const QList<QDat
 
 std::optional<QDateTime> parsePunchTime(const QString& text)
 {
-    static const QStringList forms{
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-        QStringLiteral("yyyy-MM-dd HH:mm"),
-        QStringLiteral("yyyy/MM/dd HH:mm:ss"),
-        QStringLiteral("yyyyMMddHHmmss"),
+    // Read by hand: QDateTime::fromString costs more than storing the punch does.
+    struct Form {
+        QLatin1StringView pattern;  // 'd' a digit, any other character itself
+    };
+    static constexpr Form forms[] = {
+        {QLatin1StringView("dddd-dd-dd dd:dd:dd")},
+        {QLatin1StringView("dddd-dd-dd dd:dd")},
+        {QLatin1StringView("dddd/dd/dd dd:dd:dd")},
+        {QLatin1StringView("dddddddddddddd")},
     };
     const QString t = text.trimmed();
-    for (const QString& form : forms) {
-        // The length check keeps Qt from reading one-digit fields ("2026-1-5 8:00:00").
-        if (t.size() != form.size()) continue;
-        const QDateTime when = QDateTime::fromString(t, form);
-        if (when.isValid()) return when;
+    for (const Form& form : forms) {
+        if (t.size() != form.pattern.size()) continue;
+        int fields[6] = {0, 0, 0, 0, 0, 0};
+        static constexpr int widths[6] = {4, 2, 2, 2, 2, 2};
+        int field = 0;
+        int digits = 0;
+        bool matches = true;
+        for (qsizetype i = 0; i < t.size() && matches; ++i) {
+            const QChar ch = t[i];
+            if (form.pattern[i] == QLatin1Char('d')) {
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+                    matches = false;
+                    break;
+                }
+                fields[field] = fields[field] * 10 + (ch.unicode() - '0');
+                if (++digits == widths[field]) {
+                    ++field;
+                    digits = 0;
+                }
+            } else {
+                matches = ch == form.pattern[i];
+            }
+        }
+        if (!matches) continue;
+        const QDate date(fields[0], fields[1], fields[2]);
+        const QTime time(fields[3], fields[4], fields[5]);
+        if (!date.isValid() || !time.isValid()) return std::nullopt;
+        return QDateTime(date, time);
     }
     return std::nullopt;
 }
 
-QString punchProblem(const Punch& punch)
+QString punchProblem(const Punch& punch, bool checkTime)
 {
     const QString card = punch.card.trimmed();
     const QString clock = punch.clock.trimmed();
@@ -63,7 +90,7 @@ QString punchProblem(const Punch& punch)
     if (card.size() > kCardWidth) return QStringLiteral("卡号超过%1个字符").arg(kCardWidth);
     if (clock.isEmpty()) return QStringLiteral("机号为空");
     if (clock.size() > kClockWidth) return QStringLiteral("机号超过%1个字符").arg(kClockWidth);
-    if (!parsePunchTime(punch.when)) return QStringLiteral("刷卡时间无法识别");
+    if (checkTime && !parsePunchTime(punch.when)) return QStringLiteral("刷卡时间无法识别");
     return {};
 }
 
@@ -103,12 +130,13 @@ PunchCounts insertPunches(db::Connection& c, const QList<Punch>& punches)
         times.clear();
     };
     for (int i = 0; i < punches.size(); ++i) {
-        if (!punchProblem(punches[i]).isEmpty()) {
+        const auto when = parsePunchTime(punches[i].when);
+        if (!when || !punchProblem(punches[i], false).isEmpty()) {
             counts.bad << i;
             continue;
         }
         batch << punches[i];
-        times << *parsePunchTime(punches[i].when);
+        times << *when;
         if (batch.size() == kPunchBatch) flush();
     }
     flush();

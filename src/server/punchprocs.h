@@ -36,8 +36,9 @@ struct Punch {
 // The date-time of a clock's text in one of the accepted forms, or nothing.
 std::optional<QDateTime> parsePunchTime(const QString& text);
 
-// Why a punch cannot be stored; empty when it can.
-QString punchProblem(const Punch& punch);
+// Why a punch cannot be stored; empty when it can. checkTime false: the date-time text was
+// checked already.
+QString punchProblem(const Punch& punch, bool checkTime = true);
 
 // The text by which a clock is addressed: two digits at least, "07" for clock 7.
 QString clockNumberText(int kanumber);
