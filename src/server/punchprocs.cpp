@@ -23,9 +23,10 @@ QString insertStatement(int rows)
 }
 
 // Writes the punches (all good) with one statement; returns how many rows were new.
-int insertBatch(db::Connection& c, const QList<Punch>& punches, const QList<QDateTime>& times)
+int insertBatch(db::Connection& c, const QList<Punch>& punches, const QStringList& times)
 {
-    db::Query q(insertStatement(int(punches.size())), c);
+    static const QString full = insertStatement(kPunchBatch);
+    db::Query q(punches.size() == kPunchBatch ? full : insertStatement(int(punches.size())), c);
     for (int i = 0; i < punches.size(); ++i) {
         q.bind(QStringLiteral(":k%1").arg(i), punches[i].card.trimmed())
             .bind(QStringLiteral(":t%1").arg(i), times[i])
@@ -37,9 +38,11 @@ int insertBatch(db::Connection& c, const QList<Punch>& punches, const QList<QDat
 
 }  // namespace
 
-std::optional<QDateTime> parsePunchTime(const QString& text)
+// The date and time of a punch text as the database stores it ("yyyy-MM-dd HH:mm:ss").
+// Read and written by hand: QDateTime::fromString and local-time conversions (which look at the
+// time zone file every time) cost more than storing the punch does.
+std::optional<QString> normalPunchTime(const QString& text)
 {
-    // Read by hand: QDateTime::fromString costs more than storing the punch does.
     struct Form {
         QLatin1StringView pattern;  // 'd' a digit, any other character itself
     };
@@ -77,9 +80,22 @@ std::optional<QDateTime> parsePunchTime(const QString& text)
         const QDate date(fields[0], fields[1], fields[2]);
         const QTime time(fields[3], fields[4], fields[5]);
         if (!date.isValid() || !time.isValid()) return std::nullopt;
-        return QDateTime(date, time);
+        return QStringLiteral("%1-%2-%3 %4:%5:%6")
+            .arg(fields[0], 4, 10, QLatin1Char('0'))
+            .arg(fields[1], 2, 10, QLatin1Char('0'))
+            .arg(fields[2], 2, 10, QLatin1Char('0'))
+            .arg(fields[3], 2, 10, QLatin1Char('0'))
+            .arg(fields[4], 2, 10, QLatin1Char('0'))
+            .arg(fields[5], 2, 10, QLatin1Char('0'));
     }
     return std::nullopt;
+}
+
+std::optional<QDateTime> parsePunchTime(const QString& text)
+{
+    const auto normal = normalPunchTime(text);
+    if (!normal) return std::nullopt;
+    return QDateTime::fromString(*normal, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString punchProblem(const Punch& punch, bool checkTime)
@@ -90,7 +106,7 @@ QString punchProblem(const Punch& punch, bool checkTime)
     if (card.size() > kCardWidth) return QStringLiteral("卡号超过%1个字符").arg(kCardWidth);
     if (clock.isEmpty()) return QStringLiteral("机号为空");
     if (clock.size() > kClockWidth) return QStringLiteral("机号超过%1个字符").arg(kClockWidth);
-    if (checkTime && !parsePunchTime(punch.when)) return QStringLiteral("刷卡时间无法识别");
+    if (checkTime && !normalPunchTime(punch.when)) return QStringLiteral("刷卡时间无法识别");
     return {};
 }
 
@@ -119,7 +135,7 @@ PunchCounts insertPunches(db::Connection& c, const QList<Punch>& punches)
 {
     PunchCounts counts;
     QList<Punch> batch;
-    QList<QDateTime> times;
+    QStringList times;
     db::Transaction tx(c);
     const auto flush = [&] {
         if (batch.isEmpty()) return;
@@ -130,7 +146,7 @@ PunchCounts insertPunches(db::Connection& c, const QList<Punch>& punches)
         times.clear();
     };
     for (int i = 0; i < punches.size(); ++i) {
-        const auto when = parsePunchTime(punches[i].when);
+        const auto when = normalPunchTime(punches[i].when);
         if (!when || !punchProblem(punches[i], false).isEmpty()) {
             counts.bad << i;
             continue;

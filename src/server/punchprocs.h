@@ -35,6 +35,8 @@ struct Punch {
 
 // The date-time of a clock's text in one of the accepted forms, or nothing.
 std::optional<QDateTime> parsePunchTime(const QString& text);
+// The same as the text stored, "yyyy-MM-dd HH:mm:ss".
+std::optional<QString> normalPunchTime(const QString& text);
 
 // Why a punch cannot be stored; empty when it can. checkTime false: the date-time text was
 // checked already.
