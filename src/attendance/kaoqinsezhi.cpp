@@ -214,9 +214,10 @@ void TkaoqinsezhiFrm::showClocks()
         QList<QStandardItem*> row;
         for (int column = 0; column < 4; ++column)
             row << new QStandardItem(q.value(column).toString());
+        // Shown as a check box the user cannot tick: only a test of the clock sets it.
         auto* flag = new QStandardItem;
-        flag->setCheckable(true);
         flag->setCheckState(Qt::Unchecked);
+        flag->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         row << flag;
         clocks_->appendRow(row);
     }
