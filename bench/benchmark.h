@@ -39,6 +39,7 @@ void registerPieceworkFigures();
 void registerPersonnelFigures();
 void registerReviewFigures();
 void registerScheduleFigures();
+void registerPunchFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

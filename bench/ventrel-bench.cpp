@@ -125,6 +125,7 @@ int main(int argc, char** argv)
     bench::registerPersonnelFigures();
     bench::registerReviewFigures();
     bench::registerScheduleFigures();
+    bench::registerPunchFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);
