@@ -22,7 +22,7 @@ struct Window {
     bool overnight;
 };
 
-int shiftItem(db::Connection& c, const char* name, const char* kind, double hours,
+int shiftItem(db::Connection& c, const char* name, const char* kind, int hours,
               const QList<Window>& windows)
 {
     db::Query item(QStringLiteral("INSERT INTO daytype(bcname, type, bcxingz, days, xiaoshi) "

@@ -613,6 +613,7 @@ void fill(db::Connection& c)
     collectedCoupons(c);
     corrections(c);
     roomWork(c);
+    attendance(c);
     tx.commit();
 }
 

@@ -10,4 +10,7 @@ namespace demo {
 
 void fill(db::Connection& connection);
 
+// The attendance part of the demo: shifts, combinations, schedules, clocks and punches.
+void attendance(db::Connection& connection);
+
 }  // namespace demo

@@ -28,6 +28,7 @@ private slots:
     void demoHasAClerkWithFewerRights();
     void demoOrdersAreConsistent();
     void demoCorrectionsAreLogged();
+    void demoAttendance();
     void demoRoomWorkIsConsistent_data();
     void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
@@ -270,6 +271,54 @@ void TestSchema::demoCorrectionsAreLogged()
                  .scalar()
                  .toInt(),
              1);
+}
+
+// The demo's attendance: a day shift and a night shift across midnight, a combination per
+// department, every employee scheduled Monday to Saturday over two accounting periods, two
+// clocks, and the previous period's punches of scheduled days only, with a few missing and late.
+void TestSchema::demoAttendance()
+{
+    open(testdb::freshDatabase(true));
+    const auto count = [](const char* sql) {
+        return Query(QString::fromUtf8(sql)).scalar().toInt();
+    };
+    QCOMPARE(count("SELECT count(*) FROM daytype"), 2);
+    QCOMPARE(count("SELECT count(*) FROM datime d JOIN daytype t ON t.bcID=d.bcID WHERE "
+                   "t.bcname='夜班' AND d.kuatian=1 AND d.shangban='20:00:00' AND "
+                   "d.xiaban='7:00:00'"),
+             1);
+    QCOMPARE(count("SELECT count(*) FROM zhtitle"), 3);
+    QCOMPARE(count("SELECT count(DISTINCT personnelid) FROM paiban"),
+             count("SELECT count(*) FROM personnel"));
+    // Nobody works on Sundays: no schedule row falls on one.
+    Query days(QStringLiteral("SELECT DISTINCT pdate FROM paiban"));
+    days.exec();
+    int scheduledDays = 0;
+    while (days.next()) {
+        ++scheduledDays;
+        QVERIFY(days.date(QStringLiteral("pdate")).dayOfWeek() != Qt::Sunday);
+    }
+    QVERIFY(scheduledDays >= 40);
+    QCOMPARE(count("SELECT count(*) FROM kaname"), 2);
+    const int punches = count("SELECT count(*) FROM kaoqinshuju");
+    QVERIFY(punches > 1000);
+    QCOMPARE(count("SELECT count(*) FROM kaoqinshuju k WHERE NOT EXISTS (SELECT 1 FROM "
+                   "personnel p WHERE p.kardNO=k.kaNO)"),
+             0);
+    // Late clock-ins on the day shift (after 8:00), and punches missing from the full count.
+    Query morning(
+        QStringLiteral("SELECT kadateTime FROM kaoqinshuju k JOIN personnel p ON "
+                       "p.kardNO=k.kaNO WHERE p.deptname<>'后整部'"));
+    morning.exec();
+    int late = 0;
+    while (morning.next()) {
+        const QTime t = morning.dateTime(QStringLiteral("kadateTime")).time();
+        if (t > QTime(8, 0) && t < QTime(9, 0)) ++late;
+    }
+    QVERIFY(late > 0);
+    QVERIFY(punches < count("SELECT sum(CASE WHEN s.zhname='后整夜班' THEN 2 ELSE 4 END) FROM "
+                            "paiban s WHERE s.pdate IN (SELECT DISTINCT pdate FROM paiban "
+                            "WHERE pdate <= (SELECT max(kadateTime) FROM kaoqinshuju))"));
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
