@@ -152,7 +152,11 @@ void Tkaoqinrecoderfrm::showRows()
             items << new QStandardItem(text);
         model_->appendRow(items);
     }
-    if (!rows_.isEmpty()) grid_->selectRow(0);
+    // The punch time is the column read most: wide enough for its seconds.
+    if (!rows_.isEmpty()) {
+        grid_->resizeColumnToContents(5);
+        grid_->selectRow(0);
+    }
 }
 
 void Tkaoqinrecoderfrm::deleteCurrent()

@@ -209,6 +209,9 @@ bool Connection::setUpSession(QString* error)
             // Proves the file is a database and sets the modes several workstations need.
             execute(QStringLiteral("PRAGMA journal_mode=WAL"));
             execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            // 64 MB of page cache (the default is 2 MB): the indexes of tables with millions of
+            // rows (piece-rate records, punches) stay in memory while rows are added to them.
+            execute(QStringLiteral("PRAGMA cache_size=-65536"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO WARNING"));
         }

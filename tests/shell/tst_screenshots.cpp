@@ -2,6 +2,12 @@
 // (build/screenshots) and checks that Chinese captions are drawn with a font that has them.
 
 #include "app/application.h"
+#include "attendance/deptban.h"
+#include "attendance/kaoqinrecoder.h"
+#include "attendance/paiban.h"
+#include "attendance/paibancx.h"
+#include "attendance/rengongka.h"
+#include "common/accountingperiod.h"
 #include "common/appfont.h"
 #include "common/db.h"
 #include "common/output.h"
@@ -48,6 +54,7 @@ private slots:
     void cuttingScreens();
     void peopleAndPieceworkScreens();
     void reviewAndRoomScreens();
+    void attendanceScreens();
 
 private:
     QString outDir_;
@@ -293,6 +300,49 @@ void TestScreenshots::reviewAndRoomScreens()
     {
         Tworkertime hours;
         save(hours, "hourlywork.png");
+    }
+    db::Connection::main().close();
+}
+
+// The attendance screens on the demo factory's shifts, schedules and punches of the previous
+// accounting period.
+void TestScreenshots::attendanceScreens()
+{
+    testdb::openFresh(true);
+    auto save = [this](QWidget& w, const char* name) {
+        w.resize(w.size().expandedTo(QSize(980, 640)));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+    };
+    const Period previous = PreviousAccountingPeriod();
+    {
+        TpaibanFrm shifts;
+        save(shifts, "shifts.png");
+    }
+    {
+        Tdeptbanfrm scheduling;
+        save(scheduling, "scheduling.png");
+    }
+    {
+        Tpaibancxfrm schedule;
+        schedule.deptBox()->setCurrentText(QStringLiteral("车缝部"));
+        schedule.fromBox()->setDate(previous.start);
+        schedule.toBox()->setDate(previous.end);
+        QVERIFY(schedule.deptQuery());
+        save(schedule, "schedulequery.png");
+    }
+    {
+        Trengongkafrm manual;
+        save(manual, "manualpunches.png");
+    }
+    {
+        Tkaoqinrecoderfrm raw;
+        raw.deptBox()->setCurrentText(QStringLiteral("裁床部"));
+        raw.fromBox()->setDate(previous.start);
+        raw.toBox()->setDate(previous.end);
+        QVERIFY(raw.deptQuery());
+        save(raw, "rawpunches.png");
     }
     db::Connection::main().close();
 }
