@@ -28,6 +28,12 @@ struct Figure {
 void addFigure(Figure figure);
 const std::vector<Figure>& figures();
 
+// Opens the database of this connection string as the main connection, or ends the program.
+void openMain(const QString& connectionString);
+// The connection string of a fixture kept from run to run: build/bench-fixtures/FILE on
+// SQLite, the database PGDATABASE on the run's PostgreSQL server.
+QString keptFixture(const Context& c, const QString& sqliteFile, const QString& pgDatabase);
+
 // Milliseconds elapsed while fn runs.
 double timeMs(const std::function<void()>& fn);
 

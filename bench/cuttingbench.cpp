@@ -22,24 +22,6 @@ constexpr qint64 kFixtureCoupons = 10000000;
 constexpr int kProcesses = 60;
 constexpr int kBundles = 400;
 
-QString fixtureString(const Context& c)
-{
-    if (c.engine == QLatin1String("sqlite")) {
-        const QString dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-fixtures"));
-        QDir().mkpath(dir);
-        return QStringLiteral("Provider=SQLite;Data Source=%1/coupons10m.db").arg(dir);
-    }
-    db::ConnectionSettings s = *db::parseConnectionString(c.connectionString, QString()).settings;
-    s.database = QStringLiteral("ventrel_bench_coupons");
-    return db::buildConnectionString(s);
-}
-
-void open(const QString& text)
-{
-    if (!db::TryConnect(text, QString())) qFatal("cannot open %s", qPrintable(text));
-}
-
 }  // namespace
 
 // Builds the fixture when it is missing: 10 million coupons, the counter past them, and an order
@@ -48,10 +30,11 @@ QString couponFixture(const Context& c)
 {
     static QHash<QString, QString> ready;
     if (ready.contains(c.engine)) return ready.value(c.engine);
-    const QString text = fixtureString(c);
+    const QString text =
+        keptFixture(c, QStringLiteral("coupons10m.db"), QStringLiteral("ventrel_bench_coupons"));
     QString error;
     if (dbadmin::createDatabase(text, false, &error, QString())) {
-        open(text);
+        openMain(text);
         db::Connection& conn = db::Connection::main();
         db::Transaction tx;
         // Coupons of earlier years, with barcodes of their own ("A000000" … "J999999") so that
@@ -107,7 +90,7 @@ int nextLot()
 
 double generateLot(const Context& c)
 {
-    open(couponFixture(c));
+    openMain(couponFixture(c));
     const int bed = nextLot();
     // 50 colour lines × 8 sizes, one bundle each: 400 bundles.
     db::Query(QStringLiteral(
@@ -133,7 +116,7 @@ double generateLot(const Context& c)
 
 double bulkInsert(const Context& c)
 {
-    open(couponFixture(c));
+    openMain(couponFixture(c));
     const QString makeid = QStringLiteral("BULK");
     const double ms = timeMs([&] {
         db::Transaction tx;

@@ -22,11 +22,6 @@ constexpr qint64 kLargeRecords = 10000000;
 
 std::vector<double> lastTimes;
 
-void open(const QString& text)
-{
-    if (!db::TryConnect(text, QString())) qFatal("cannot open %s", qPrintable(text));
-}
-
 double percentile(std::vector<double> values, double p)
 {
     if (values.empty()) return 0;
@@ -112,7 +107,7 @@ QStringList freshCoupons()
 
 double scans(const QString& connection, qint64 records)
 {
-    open(connection);
+    openMain(connection);
     db::Connection& c = db::Connection::main();
     ensureRecords(records);
     if (!c.dialect().isSQLite()) c.execute(QStringLiteral("ANALYZE countmakeid"));

@@ -28,33 +28,16 @@ constexpr int kSampleBatches = 1000;
 
 std::vector<double> lastBatchTimes;
 
-void open(const QString& text)
-{
-    if (!db::TryConnect(text, QString())) qFatal("cannot open %s", qPrintable(text));
-}
-
-QString fixtureString(const Context& c)
-{
-    if (c.engine == QLatin1String("sqlite")) {
-        const QString dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-fixtures"));
-        QDir().mkpath(dir);
-        return QStringLiteral("Provider=SQLite;Data Source=%1/punches5m.db").arg(dir);
-    }
-    db::ConnectionSettings s = *db::parseConnectionString(c.connectionString, QString()).settings;
-    s.database = QStringLiteral("ventrel_bench_punches");
-    return db::buildConnectionString(s);
-}
-
 // 5 million punches of 3,000 cards on 9 clocks, one every 30 seconds from 2020 on.
 QString punchFixture(const Context& c)
 {
     static QHash<QString, QString> ready;
     if (ready.contains(c.engine)) return ready.value(c.engine);
-    const QString text = fixtureString(c);
+    const QString text =
+        keptFixture(c, QStringLiteral("punches5m.db"), QStringLiteral("ventrel_bench_punches"));
     QString error;
     if (dbadmin::createDatabase(text, false, &error, QString())) {
-        open(text);
+        openMain(text);
         db::Connection& conn = db::Connection::main();
         const QString time =
             conn.dialect().isSQLite()
@@ -92,7 +75,7 @@ double median(std::vector<double> values)
 // Stores 100,000 new punches 16 at a time; returns the milliseconds of the whole.
 double storePunches(const QString& connection)
 {
-    open(connection);
+    openMain(connection);
     db::Connection& c = db::Connection::main();
     // New punches every run: their times start after the highest key so far, in seconds from 2030.
     const qint64 start = db::Query(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM kaoqinshuju"))

@@ -30,24 +30,6 @@ constexpr int kOrders = 1000;
 constexpr int kProcesses = 20;
 const QDate kFirstDay(2025, 1, 1);
 
-QString fixtureString(const Context& c)
-{
-    if (c.engine == QLatin1String("sqlite")) {
-        const QString dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-fixtures"));
-        QDir().mkpath(dir);
-        return QStringLiteral("Provider=SQLite;Data Source=%1/review10m.db").arg(dir);
-    }
-    db::ConnectionSettings s = *db::parseConnectionString(c.connectionString, QString()).settings;
-    s.database = QStringLiteral("ventrel_bench_review");
-    return db::buildConnectionString(s);
-}
-
-void open(const QString& text)
-{
-    if (!db::TryConnect(text, QString())) qFatal("cannot open %s", qPrintable(text));
-}
-
 // The indexes of countmakeid the schema made: name and the statement that creates it.
 QList<QPair<QString, QString>> recordIndexes(db::Connection& c)
 {
@@ -116,10 +98,11 @@ QString reviewFixture(const Context& c)
 {
     static QHash<QString, QString> ready;
     if (ready.contains(c.engine)) return ready.value(c.engine);
-    const QString text = fixtureString(c);
+    const QString text =
+        keptFixture(c, QStringLiteral("review10m.db"), QStringLiteral("ventrel_bench_review"));
     QString error;
     if (dbadmin::createDatabase(text, false, &error, QString())) {
-        open(text);
+        openMain(text);
         build(db::Connection::main());
         db::Connection::main().close();
     } else if (!error.contains(QStringLiteral("已经存在")) &&
@@ -145,7 +128,7 @@ void note(const char* figure, double ms)
 
 double firstRows(const Context& c)
 {
-    open(reviewFixture(c));
+    openMain(reviewFixture(c));
     const Period period = reviewPeriod();
     WageReviewModel model;
     const double ms = timeMs([&] { model.setFilter({period.start, period.end, {}, {}}); });
@@ -158,7 +141,7 @@ double firstRows(const Context& c)
 double correction(const Context& c)
 {
     static int run = 0;
-    open(reviewFixture(c));
+    openMain(reviewFixture(c));
     const Period period = reviewPeriod();
     WageReviewModel model;
     model.setFilter({period.start, period.end, {}, {}});
