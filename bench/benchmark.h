@@ -7,6 +7,10 @@
 #include <functional>
 #include <vector>
 
+namespace db {
+class Connection;
+}
+
 namespace bench {
 
 struct Context {
@@ -30,9 +34,11 @@ const std::vector<Figure>& figures();
 
 // Opens the database of this connection string as the main connection, or ends the program.
 void openMain(const QString& connectionString);
-// The connection string of a fixture kept from run to run: build/bench-fixtures/FILE on
-// SQLite, the database PGDATABASE on the run's PostgreSQL server.
-QString keptFixture(const Context& c, const QString& sqliteFile, const QString& pgDatabase);
+// A fixture kept from run to run, as a connection string: build/bench-fixtures/FILE on SQLite,
+// the database PGDATABASE on the run's PostgreSQL server. When it is missing it is created and
+// fill builds its rows on the open main connection; one of an older schema is upgraded first.
+QString keptFixture(const Context& c, const QString& sqliteFile, const QString& pgDatabase,
+                    const std::function<void(db::Connection&)>& fill);
 
 // Milliseconds elapsed while fn runs.
 double timeMs(const std::function<void()>& fn);

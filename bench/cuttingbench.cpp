@@ -7,12 +7,8 @@
 
 #include "common/db.h"
 #include "server/cuttingprocs.h"
-#include "server/dbadmin.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 namespace bench {
 
@@ -28,54 +24,44 @@ constexpr int kBundles = 400;
 // with 60 processes to cut. A fixture of an older schema is upgraded first.
 QString couponFixture(const Context& c)
 {
-    static QHash<QString, QString> ready;
-    if (ready.contains(c.engine)) return ready.value(c.engine);
-    const QString text =
-        keptFixture(c, QStringLiteral("coupons10m.db"), QStringLiteral("ventrel_bench_coupons"));
-    QString error;
-    if (dbadmin::createDatabase(text, false, &error, QString())) {
-        openMain(text);
-        db::Connection& conn = db::Connection::main();
-        db::Transaction tx;
-        // Coupons of earlier years, with barcodes of their own ("A000000" … "J999999") so that
-        // the counter keeps its room for the runs.
-        const QString letter = conn.dialect().isSQLite() ? QStringLiteral("char(65 + i / 1000000)")
-                                                         : QStringLiteral("chr(65 + i / 1000000)");
-        db::Query(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO printout(makeid, bed, zhahao, barcode, sizename, amount, color, "
-                "workid, chbed) "
-                "SELECT 'F' || (i / 100000), 1, i - (i / 100000) * 100000, %2 || %3, 'M', 10, "
-                "'红', 1, '' FROM n")
-                .arg(kFixtureCoupons - 1)
-                .arg(letter,
-                     conn.dialect().zeroPad(QStringLiteral("i - (i / 1000000) * 1000000"), 6)))
-            .exec();
-        db::Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('GEN', 999999)"))
-            .exec();
-        db::Query(
-            QStringLiteral("INSERT INTO worktotal(makeid, starwork, endwork) VALUES('GEN', 1, %1)")
-                .arg(kProcesses))
-            .exec();
-        db::Query(
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO workname(makeid, workid, workname, price) SELECT 'GEN', i, '工序', "
-                "0.3 FROM n")
-                .arg(kProcesses))
-            .exec();
-        tx.commit();
-        if (!conn.dialect().isSQLite()) conn.execute(QStringLiteral("ANALYZE"));
-        conn.close();
-    } else if (!error.contains(QStringLiteral("已经存在")) &&
-               !error.contains(QStringLiteral("已有数据表"))) {
-        qFatal("fixture: %s", qPrintable(error));
-    } else if (!dbadmin::upgradeDatabase(text, &error)) {
-        qFatal("fixture upgrade: %s", qPrintable(error));
-    }
-    ready.insert(c.engine, text);
-    return text;
+    return keptFixture(
+        c, QStringLiteral("coupons10m.db"), QStringLiteral("ventrel_bench_coupons"),
+        [](db::Connection& conn) {
+            db::Transaction tx;
+            // Coupons of earlier years, with barcodes of their own ("A000000" … "J999999") so that
+            // the counter keeps its room for the runs.
+            const QString letter = conn.dialect().isSQLite()
+                                       ? QStringLiteral("char(65 + i / 1000000)")
+                                       : QStringLiteral("chr(65 + i / 1000000)");
+            db::Query(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO printout(makeid, bed, zhahao, barcode, sizename, amount, color, "
+                    "workid, chbed) "
+                    "SELECT 'F' || (i / 100000), 1, i - (i / 100000) * 100000, %2 || %3, 'M', 10, "
+                    "'红', 1, '' FROM n")
+                    .arg(kFixtureCoupons - 1)
+                    .arg(letter,
+                         conn.dialect().zeroPad(QStringLiteral("i - (i / 1000000) * 1000000"), 6)))
+                .exec();
+            db::Query(
+                QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) VALUES('GEN', 999999)"))
+                .exec();
+            db::Query(QStringLiteral(
+                          "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('GEN', 1, %1)")
+                          .arg(kProcesses))
+                .exec();
+            db::Query(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO workname(makeid, workid, workname, price) SELECT 'GEN', i, "
+                    "'工序', "
+                    "0.3 FROM n")
+                    .arg(kProcesses))
+                .exec();
+            tx.commit();
+            if (!conn.dialect().isSQLite()) conn.execute(QStringLiteral("ANALYZE"));
+        });
 }
 
 namespace {

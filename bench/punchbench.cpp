@@ -8,13 +8,9 @@
 #include "benchmark.h"
 
 #include "common/db.h"
-#include "server/dbadmin.h"
 #include "server/punchprocs.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QHash>
 
 #include <algorithm>
 
@@ -31,38 +27,26 @@ std::vector<double> lastBatchTimes;
 // 5 million punches of 3,000 cards on 9 clocks, one every 30 seconds from 2020 on.
 QString punchFixture(const Context& c)
 {
-    static QHash<QString, QString> ready;
-    if (ready.contains(c.engine)) return ready.value(c.engine);
-    const QString text =
-        keptFixture(c, QStringLiteral("punches5m.db"), QStringLiteral("ventrel_bench_punches"));
-    QString error;
-    if (dbadmin::createDatabase(text, false, &error, QString())) {
-        openMain(text);
-        db::Connection& conn = db::Connection::main();
-        const QString time =
-            conn.dialect().isSQLite()
-                ? QStringLiteral("datetime(1577836800 + i * 30, 'unixepoch')")
-                : QStringLiteral("to_timestamp(1577836800 + i * 30) AT TIME ZONE 'UTC'");
-        db::Transaction tx;
-        db::Query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-                                 "WHERE i < %1) "
-                                 "INSERT INTO kaoqinshuju(kaNO, kadateTime, kanumber) "
-                                 "SELECT CAST(100000 + i % 3000 AS VARCHAR(20)), %2, "
-                                 "'0' || CAST(1 + i % 9 AS VARCHAR(2)) FROM n")
-                      .arg(kFixturePunches - 1)
-                      .arg(time))
-            .exec();
-        tx.commit();
-        if (!conn.dialect().isSQLite()) conn.execute(QStringLiteral("ANALYZE kaoqinshuju"));
-        conn.close();
-    } else if (!error.contains(QStringLiteral("已经存在")) &&
-               !error.contains(QStringLiteral("已有数据表"))) {
-        qFatal("fixture: %s", qPrintable(error));
-    } else if (!dbadmin::upgradeDatabase(text, &error)) {
-        qFatal("fixture upgrade: %s", qPrintable(error));
-    }
-    ready.insert(c.engine, text);
-    return text;
+    return keptFixture(
+        c, QStringLiteral("punches5m.db"), QStringLiteral("ventrel_bench_punches"),
+        [](db::Connection& conn) {
+            const QString time =
+                conn.dialect().isSQLite()
+                    ? QStringLiteral("datetime(1577836800 + i * 30, 'unixepoch')")
+                    : QStringLiteral("to_timestamp(1577836800 + i * 30) AT TIME ZONE 'UTC'");
+            db::Transaction tx;
+            db::Query(
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < %1) "
+                               "INSERT INTO kaoqinshuju(kaNO, kadateTime, kanumber) "
+                               "SELECT CAST(100000 + i % 3000 AS VARCHAR(20)), %2, "
+                               "'0' || CAST(1 + i % 9 AS VARCHAR(2)) FROM n")
+                    .arg(kFixturePunches - 1)
+                    .arg(time))
+                .exec();
+            tx.commit();
+            if (!conn.dialect().isSQLite()) conn.execute(QStringLiteral("ANALYZE kaoqinshuju"));
+        });
 }
 
 double median(std::vector<double> values)

@@ -9,12 +9,8 @@
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "piecework/wagereviewmodel.h"
-#include "server/dbadmin.h"
 #include "server/wageprocs.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QHash>
 #include <QStringList>
 
 #include <cstdio>
@@ -96,23 +92,8 @@ void build(db::Connection& c)
 // Builds the fixture when it is missing. A fixture of an older schema is upgraded first.
 QString reviewFixture(const Context& c)
 {
-    static QHash<QString, QString> ready;
-    if (ready.contains(c.engine)) return ready.value(c.engine);
-    const QString text =
-        keptFixture(c, QStringLiteral("review10m.db"), QStringLiteral("ventrel_bench_review"));
-    QString error;
-    if (dbadmin::createDatabase(text, false, &error, QString())) {
-        openMain(text);
-        build(db::Connection::main());
-        db::Connection::main().close();
-    } else if (!error.contains(QStringLiteral("已经存在")) &&
-               !error.contains(QStringLiteral("已有数据表"))) {
-        qFatal("fixture: %s", qPrintable(error));
-    } else if (!dbadmin::upgradeDatabase(text, &error)) {
-        qFatal("fixture upgrade: %s", qPrintable(error));
-    }
-    ready.insert(c.engine, text);
-    return text;
+    return keptFixture(c, QStringLiteral("review10m.db"), QStringLiteral("ventrel_bench_review"),
+                       build);
 }
 
 // The accounting period that closes in June of the fixture's year.
