@@ -57,8 +57,19 @@ private slots:
     void attendanceScreens();
 
 private:
+    // Shows the screen at least this big and saves what it draws as NAME in the output folder.
+    void saveScreen(QWidget& w, const char* name, QSize atLeast);
+
     QString outDir_;
 };
+
+void TestScreenshots::saveScreen(QWidget& w, const char* name, QSize atLeast)
+{
+    w.resize(w.size().expandedTo(atLeast));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+}
 
 void TestScreenshots::initTestCase()
 {
@@ -187,11 +198,8 @@ void TestScreenshots::orderScreens()
 void TestScreenshots::cuttingScreens()
 {
     testdb::openFresh(true);
-    auto save = [this](QWidget& w, const char* name) {
-        w.resize(w.size().expandedTo(QSize(900, 520)));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(900, 520));
     };
     {
         Tchafrm lay;
@@ -232,11 +240,8 @@ void TestScreenshots::cuttingScreens()
 void TestScreenshots::peopleAndPieceworkScreens()
 {
     testdb::openFresh(true);
-    auto save = [this](QWidget& w, const char* name) {
-        w.resize(w.size().expandedTo(QSize(980, 640)));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 640));
     };
     {
         Tworkerfrm register_;
@@ -270,11 +275,8 @@ void TestScreenshots::peopleAndPieceworkScreens()
 void TestScreenshots::reviewAndRoomScreens()
 {
     testdb::openFresh(true);
-    auto save = [this](QWidget& w, const char* name) {
-        w.resize(w.size().expandedTo(QSize(980, 640)));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 640));
     };
     {
         Tgoziseefrm review;
@@ -309,11 +311,8 @@ void TestScreenshots::reviewAndRoomScreens()
 void TestScreenshots::attendanceScreens()
 {
     testdb::openFresh(true);
-    auto save = [this](QWidget& w, const char* name) {
-        w.resize(w.size().expandedTo(QSize(980, 640)));
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.grab().toImage().save(QDir(outDir_).filePath(QString::fromLatin1(name))));
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 640));
     };
     const Period previous = PreviousAccountingPeriod();
     {
