@@ -7,6 +7,7 @@
 #include "common/messages.h"
 #include "common/output.h"
 #include "common/screenkit.h"
+#include "server/pieceprocs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -104,9 +105,8 @@ void Tkaoqinrecoderfrm::lookUpEmployee()
     name_->clear();
     const QString id = personnelid_->text().trimmed();
     if (id.isEmpty()) return;
-    db::Query q(QStringLiteral("SELECT personnelname FROM personnel WHERE personnelid = :p"));
-    q.bind(QStringLiteral(":p"), id).exec();
-    if (q.next()) name_->setText(q.value(0).toString().trimmed());
+    const procs::Employee e = procs::employee(db::Connection::main(), id);
+    if (e.found) name_->setText(e.name.trimmed());
 }
 
 bool Tkaoqinrecoderfrm::personalQuery()

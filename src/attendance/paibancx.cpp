@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/output.h"
 #include "common/screenkit.h"
+#include "server/pieceprocs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -123,9 +124,8 @@ void Tpaibancxfrm::showDepartment()
 
 void Tpaibancxfrm::lookUpEmployee()
 {
-    db::Query q(QStringLiteral("SELECT personnelname FROM personnel WHERE personnelid = :a"));
-    q.bind(QStringLiteral(":a"), number_->text().trimmed()).exec();
-    name_->setText(q.next() ? q.value(0).toString().trimmed() : QString());
+    const procs::Employee e = procs::employee(db::Connection::main(), number_->text());
+    name_->setText(e.found ? e.name.trimmed() : QString());
 }
 
 bool Tpaibancxfrm::personQuery()

@@ -3,6 +3,7 @@
 #include "common/db.h"
 #include "common/guard.h"
 #include "common/messages.h"
+#include "server/pieceprocs.h"
 #include "server/scheduleprocs.h"
 
 #include <QComboBox>
@@ -51,13 +52,10 @@ bool TygpaibanFrm::eventFilter(QObject* watched, QEvent* event)
 
 void TygpaibanFrm::lookUpEmployee()
 {
-    db::Query q(
-        QStringLiteral("SELECT personnelname, deptname FROM personnel WHERE personnelid "
-                       "= :a"));
-    q.bind(QStringLiteral(":a"), number_->text().trimmed()).exec();
-    if (!q.next()) return;
-    name_->setText(q.value(0).toString().trimmed());
-    dept_->setText(q.value(1).toString().trimmed());
+    const procs::Employee e = procs::employee(db::Connection::main(), number_->text());
+    if (!e.found) return;
+    name_->setText(e.name.trimmed());
+    dept_->setText(e.dept.trimmed());
     yearBox()->setFocus();
 }
 

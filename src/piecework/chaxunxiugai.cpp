@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/recordset.h"
 #include "common/screenkit.h"
+#include "server/pieceprocs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -110,16 +111,15 @@ void Tchaxunxiugaifrm::lookUpEmployee()
 {
     const QString id = personnelid_->text().trimmed();
     if (id.isEmpty()) return;
-    db::Query q(QStringLiteral("SELECT personnelname FROM personnel WHERE personnelid=:a"));
-    q.bind(QStringLiteral(":a"), id).exec();
-    if (!q.next()) {
+    const procs::Employee e = procs::employee(db::Connection::main(), id);
+    if (!e.found) {
         name_->clear();
         msg::info(QStringLiteral("此员工号不存在请重新输入"), QStringLiteral("提示信息"), this);
         personnelid_->setFocus();
         personnelid_->selectAll();
         return;
     }
-    name_->setText(q.value(0).toString());
+    name_->setText(e.name);
     dept_->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "common/screenregistry.h"
 #include "piecework/goziedit.h"
 #include "piecework/wagereviewmodel.h"
+#include "server/pieceprocs.h"
 #include "server/wageprocs.h"
 
 #include <QComboBox>
@@ -103,13 +104,11 @@ QPushButton* Tgoziseefrm::button(const QString& caption) const
 
 void Tgoziseefrm::lookUpEmployee()
 {
-    db::Query q(
-        QStringLiteral("SELECT personnelname, deptname FROM personnel WHERE personnelid=:a"));
-    q.bind(QStringLiteral(":a"), personnelid_->text().trimmed()).exec();
-    if (!q.next()) return;
-    name_->setText(q.value(0).toString());
+    const procs::Employee e = procs::employee(db::Connection::main(), personnelid_->text());
+    if (!e.found) return;
+    name_->setText(e.name);
     // No department is chosen when the employee's is not listed.
-    dept_->setCurrentIndex(dept_->findText(q.value(1).toString()));
+    dept_->setCurrentIndex(dept_->findText(e.dept));
 }
 
 bool Tgoziseefrm::query()

@@ -6,6 +6,7 @@
 #include "common/guard.h"
 #include "common/screenkit.h"
 #include "common/screenregistry.h"
+#include "server/pieceprocs.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -84,10 +85,8 @@ void Tworkfindfrm::personnelidEnter()
     const QString id = personnelid_->text().trimmed();
     name_->clear();
     if (!id.isEmpty()) {
-        db::Query q(QStringLiteral(
-            "SELECT personnelid, personnelname FROM personnel WHERE personnelid=:id1"));
-        q.bind(QStringLiteral(":id1"), id).exec();
-        if (q.next()) name_->setText(q.value(1).toString().trimmed());
+        const procs::Employee e = procs::employee(db::Connection::main(), id);
+        if (e.found) name_->setText(e.name.trimmed());
     }
     name_->setFocus();
 }

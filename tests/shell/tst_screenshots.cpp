@@ -342,6 +342,9 @@ void TestScreenshots::attendanceScreens()
         raw.toBox()->setDate(previous.end);
         QVERIFY(raw.deptQuery());
         save(raw, "rawpunches.png");
+        // The printed raw records, as a PDF page to look at.
+        QVERIFY(report::writePdf(report::layout(raw.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("rawpunches.pdf"))));
     }
     db::Connection::main().close();
 }
