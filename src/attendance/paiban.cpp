@@ -1,7 +1,7 @@
 #include "attendance/paiban.h"
 
 #include "attendance/shiftstore.h"
-#include "attendance/shifttimes.h"
+#include "server/shifttimes.h"
 #include "common/db.h"
 #include "common/editcontroller.h"
 #include "common/entermovesfocus.h"

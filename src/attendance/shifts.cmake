@@ -1,2 +1,1 @@
-list(APPEND ATTENDANCE_SOURCES shiftsscreens.cpp paiban.h paiban.cpp shiftstore.h shiftstore.cpp
-  shifttimes.h shifttimes.cpp)
+list(APPEND ATTENDANCE_SOURCES shiftsscreens.cpp paiban.h paiban.cpp shiftstore.h shiftstore.cpp)

@@ -1,6 +1,6 @@
 #include "attendance/shiftstore.h"
 
-#include "attendance/shifttimes.h"
+#include "server/shifttimes.h"
 #include "common/db.h"
 
 using db::Query;

@@ -25,6 +25,7 @@ void v5(db::Connection& c);  // piece-rate records, their views, corrected recor
 void v6(db::Connection& c);  // unique time-clock cards, hourly-work records
 void v7(db::Connection& c);  // room work, kinds of logged changes, the review index
 void v8(db::Connection& c);  // attendance: shifts, schedules, clocks, punches, exceptions
+void v9(db::Connection& c);  // card history, matched punches and computed attendance
 
 // Run in a step's transaction before the step itself: they change the rows an older database
 // holds that would break the step's new constraints, appending one line per change.

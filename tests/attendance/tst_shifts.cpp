@@ -1,6 +1,6 @@
 #include "attendance/attendancescreens.h"
 #include "attendance/paiban.h"
-#include "attendance/shifttimes.h"
+#include "server/shifttimes.h"
 #include "common/db.h"
 #include "common/editcontroller.h"
 #include "common/recordset.h"

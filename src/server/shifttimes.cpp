@@ -1,4 +1,4 @@
-#include "attendance/shifttimes.h"
+#include "server/shifttimes.h"
 
 #include <QStringList>
 

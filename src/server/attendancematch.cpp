@@ -1,0 +1,1 @@
+// Matching punches to work periods and computing their minutes, in memory.
