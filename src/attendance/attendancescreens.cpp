@@ -8,6 +8,8 @@ void registerScreens()
     registerScheduleScreens();
     registerClockScreens();
     registerPunchScreens();
+    registerExceptionScreens();
+    registerProcessingScreens();
 }
 
 }  // namespace attendance

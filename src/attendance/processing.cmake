@@ -1,0 +1,1 @@
+list(APPEND ATTENDANCE_SOURCES processingscreens.cpp)
