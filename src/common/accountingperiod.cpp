@@ -32,6 +32,11 @@ Period accountingPeriodFor(int closingDay, const QDate& today)
     return periodFor(closingDay, today.year(), today.month(), today.day());
 }
 
+Period accountingPeriodForDay(int closingDay, int year, int month, int dayOfMonth)
+{
+    return periodFor(closingDay, year, month, dayOfMonth);
+}
+
 Period accountingPeriodOfMonthFor(int closingDay, int year, int month)
 {
     return {clampedDate(year, month - 1, closingDay), clampedDate(year, month, closingDay)};

@@ -17,6 +17,9 @@ struct Period {
 // Pure rules, for a given closing day.
 Period accountingPeriodFor(int closingDay, const QDate& today);
 Period accountingPeriodOfMonthFor(int closingDay, int year, int month);
+// The period of a day given as year, month and day of the month, the day of the month allowed to
+// exceed the month's length (it only decides against the closing day).
+Period accountingPeriodForDay(int closingDay, int year, int month, int dayOfMonth);
 // The period before today's: computed as if today's month were one month earlier, day kept.
 Period previousAccountingPeriodFor(int closingDay, const QDate& today);
 
