@@ -52,6 +52,7 @@ void registerPersonnelFigures();
 void registerReviewFigures();
 void registerScheduleFigures();
 void registerPunchFigures();
+void registerAttendanceFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

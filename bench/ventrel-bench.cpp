@@ -126,6 +126,7 @@ int main(int argc, char** argv)
     bench::registerReviewFigures();
     bench::registerScheduleFigures();
     bench::registerPunchFigures();
+    bench::registerAttendanceFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);

@@ -1,7 +1,6 @@
 #include "attendance/paiban.h"
 
 #include "attendance/shiftstore.h"
-#include "server/shifttimes.h"
 #include "common/db.h"
 #include "common/editcontroller.h"
 #include "common/entermovesfocus.h"
@@ -9,6 +8,7 @@
 #include "common/messages.h"
 #include "common/recordset.h"
 #include "common/screenkit.h"
+#include "server/shifttimes.h"
 
 #include <QCheckBox>
 #include <QComboBox>

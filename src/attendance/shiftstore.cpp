@@ -1,7 +1,7 @@
 #include "attendance/shiftstore.h"
 
-#include "server/shifttimes.h"
 #include "common/db.h"
+#include "server/shifttimes.h"
 
 using db::Query;
 

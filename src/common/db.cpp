@@ -348,6 +348,12 @@ Query& Query::bind(const QString& name, const QVariant& value)
     return *this;
 }
 
+Query& Query::add(const QVariant& value)
+{
+    bindings_.append({QString(), toBindable(value)});
+    return *this;
+}
+
 Query& Query::bind(const QString& name, const QDate& value)
 {
     return bind(name, QVariant(value));
@@ -356,6 +362,29 @@ Query& Query::bind(const QString& name, const QDate& value)
 Query& Query::bind(const QString& name, const QDateTime& value)
 {
     return bind(name, QVariant(value));
+}
+
+Query& Query::execBatch(const QList<QVariantList>& columns)
+{
+    connection_.ensureUsable();
+    if (generation_ != connection_.generation()) {
+        query_ = QSqlQuery(connection_.handle());
+        query_.setForwardOnly(true);
+        generation_ = connection_.generation();
+    }
+    beforeStatement(sql_);
+    bool ok = query_.prepare(sql_);
+    if (ok) {
+        for (const QVariantList& column : columns) {
+            QVariantList values;
+            values.reserve(column.size());
+            for (const QVariant& v : column) values.append(toBindable(v));
+            query_.addBindValue(values);
+        }
+        ok = query_.execBatch();
+    }
+    if (!ok) fail();
+    return *this;
 }
 
 Query& Query::exec()
@@ -374,20 +403,28 @@ Query& Query::exec()
     } else {
         ok = query_.prepare(sql_);
         if (ok) {
-            for (const auto& [key, value] : std::as_const(bindings_)) query_.bindValue(key, value);
+            for (const auto& [key, value] : std::as_const(bindings_)) {
+                if (key.isEmpty())
+                    query_.addBindValue(value);
+                else
+                    query_.bindValue(key, value);
+            }
             ok = query_.exec();
         }
     }
-    if (!ok) {
-        const DbError error = connection_.failure(query_.lastError(), sql_);
-        if (connection_.transactionDepth_ > 0 && !connection_.dialect().isSQLite()) {
-            connection_.failedStatements_.push_back(std::move(query_));
-            query_ = QSqlQuery(connection_.handle());
-            query_.setForwardOnly(true);
-        }
-        throw error;
-    }
+    if (!ok) fail();
     return *this;
+}
+
+void Query::fail()
+{
+    const DbError error = connection_.failure(query_.lastError(), sql_);
+    if (connection_.transactionDepth_ > 0 && !connection_.dialect().isSQLite()) {
+        connection_.failedStatements_.push_back(std::move(query_));
+        query_ = QSqlQuery(connection_.handle());
+        query_.setForwardOnly(true);
+    }
+    throw error;
 }
 
 QVariant Query::value(const QString& column) const

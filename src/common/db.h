@@ -141,6 +141,10 @@ public:
         return bind(name, QString::fromUtf8(value));
     }
     Query& bind(const QString& name, int value) { return bind(name, QVariant(value)); }
+    // Binds the next "?" of a statement written with positional placeholders (never mixed with
+    // named ones). Statements with thousands of values (multi-row inserts) use these: looking a
+    // name up costs time in proportion to the number of names.
+    Query& add(const QVariant& value);
     Query& bind(const QString& name, bool value) { return bind(name, QVariant(value ? 1 : 0)); }
     Query& bind(const QString& name, const QDate& value);
     Query& bind(const QString& name, const QDateTime& value);
@@ -151,6 +155,10 @@ public:
 
     // Runs the statement. Throws DbError with the database's text on failure.
     Query& exec();
+    // Runs a statement with positional placeholders once per row, on one prepared statement:
+    // columns holds one list of values per placeholder, all of the same length. On SQLite this is
+    // the fastest way to write many rows. Throws DbError on failure.
+    Query& execBatch(const QList<QVariantList>& columns);
     bool next() { return query_.next(); }
     QVariant value(int column) const { return query_.value(column); }
     QVariant value(const QString& column) const;
@@ -166,6 +174,9 @@ public:
     QVariant scalar();
 
 private:
+    // Throws the failure of the statement just run.
+    [[noreturn]] void fail();
+
     Connection& connection_;
     QString sql_;
     QSqlQuery query_;

@@ -64,6 +64,33 @@ QVariant storedText(Secs secs)
                              s / 3600, s / 60 % 60, s % 60);
 }
 
+Secs secsOf(const QVariant& value)
+{
+    if (value.isNull()) return kNoPunch;
+    if (value.typeId() == QMetaType::QDateTime) return toSecs(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate) return toSecs(value.toDate());
+    const QString text = value.toString();
+    // yyyy-MM-dd HH:mm:ss, the time part optional.
+    const auto digits = [&text](int at, int count, int* out) {
+        int v = 0;
+        for (int i = at; i < at + count; ++i) {
+            const QChar ch = text.at(i);
+            if (!ch.isDigit()) return false;
+            v = v * 10 + ch.digitValue();
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (text.size() < 10 || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d))
+        return kNoPunch;
+    if (text.size() >= 16 && (!digits(11, 2, &h) || !digits(14, 2, &mi))) return kNoPunch;
+    if (text.size() >= 19 && !digits(17, 2, &se)) return kNoPunch;
+    const QDate day(y, mo, d);
+    if (!day.isValid()) return kNoPunch;
+    return toSecs(day) + h * 3600 + mi * 60 + se;
+}
+
 PeriodDef periodOn(const QDate& day, const TimeRow& row)
 {
     PeriodDef p;

@@ -25,6 +25,9 @@ Secs toSecs(const QDate& date);
 QDateTime fromSecs(Secs secs);  // invalid for kNoPunch
 // "yyyy-MM-dd HH:mm:ss", as the database stores date-times; a null variant for kNoPunch.
 QVariant storedText(Secs secs);
+// A date-time as the database returns it (a QDateTime, or text "yyyy-MM-dd HH:mm:ss"), without
+// the cost of a QDateTime per value; kNoPunch when null or unreadable.
+Secs secsOf(const QVariant& value);
 
 // Item types and natures as the shift settings store them.
 inline const QString kNormalWork = QStringLiteral("正常上班");

@@ -138,7 +138,8 @@ namespace {
 
 using namespace attendance;
 
-constexpr int kRowsPerStatement = 200;
+// Rows written by one statement (PostgreSQL) or one prepared batch (SQLite).
+constexpr int kRowsPerStatement = 100;
 
 // The employees of a scope as a condition on a personnelid column, with :k as its key.
 QString scopeFilter(int flat, const QString& column)
@@ -200,7 +201,7 @@ DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
     return days;
 }
 
-// Writes rows into a table many at a time: one statement per kRowsPerStatement rows.
+// Writes rows into a table many at a time, kRowsPerStatement rows a batch.
 class RowWriter {
 public:
     RowWriter(db::Connection& c, const QString& table, const QStringList& columns)
@@ -216,22 +217,25 @@ public:
     void flush()
     {
         if (pending_.isEmpty()) return;
-        QStringList tuples;
-        tuples.reserve(pending_.size());
-        for (int r = 0; r < pending_.size(); ++r) {
-            QStringList names;
-            for (int k = 0; k < columns_.size(); ++k)
-                names << QStringLiteral(":r%1c%2").arg(r).arg(k);
-            tuples << QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
+        QString tuple = QStringLiteral("(?");
+        for (int k = 1; k < columns_.size(); ++k) tuple += QStringLiteral(",?");
+        tuple += QLatin1Char(')');
+        const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES ")
+                                   .arg(table_, columns_.join(QLatin1Char(',')));
+        if (c_.dialect().isSQLite()) {
+            // SQLite: one prepared single-row statement run for every row.
+            QList<QVariantList> columns(columns_.size());
+            for (QVariantList& column : columns) column.reserve(pending_.size());
+            for (const QVariantList& row : std::as_const(pending_))
+                for (int k = 0; k < row.size(); ++k) columns[k].append(row[k]);
+            db::Query(insert + tuple, c_).execBatch(columns);
+        } else {
+            // PostgreSQL: many rows a statement, for fewer round trips.
+            db::Query q(insert + QStringList(pending_.size(), tuple).join(QLatin1Char(',')), c_);
+            for (const QVariantList& row : std::as_const(pending_))
+                for (const QVariant& value : row) q.add(value);
+            q.exec();
         }
-        db::Query q(
-            QStringLiteral("INSERT INTO %1(%2) VALUES %3")
-                .arg(table_, columns_.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
-            c_);
-        for (int r = 0; r < pending_.size(); ++r)
-            for (int k = 0; k < columns_.size(); ++k)
-                q.bind(QStringLiteral(":r%1c%2").arg(r).arg(k), pending_[r][k]);
-        q.exec();
         pending_.clear();
     }
     int written() const { return written_; }
@@ -334,11 +338,11 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         bindScope(q, flat, perdept);
         q.exec();
         while (q.next()) {
-            const QDateTime from = db::toDateTime(q.value(1));
-            const QDateTime to = db::toDateTime(q.value(2));
-            if (!from.isValid() || !to.isValid()) continue;
-            plans[q.value(0).toString()][from.date()].periods.append(
-                registeredOvertime(toSecs(from), toSecs(to)));
+            const Secs from = secsOf(q.value(1));
+            const Secs to = secsOf(q.value(2));
+            if (from == kNoPunch || to == kNoPunch) continue;
+            plans[q.value(0).toString()][fromSecs(from).date()].periods.append(
+                registeredOvertime(from, to));
         }
     }
 
@@ -368,8 +372,8 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         }
         q.exec();
         while (q.next()) {
-            const QDateTime when = db::toDateTime(q.value(1));
-            if (when.isValid()) punches[q.value(0).toString()].push_back(toSecs(when));
+            const Secs when = secsOf(q.value(1));
+            if (when != kNoPunch) punches[q.value(0).toString()].push_back(when);
         }
     }
 
@@ -560,31 +564,45 @@ int computeKaoqintongji(db::Connection& c, int flat, const QDateTime& begtime,
                       QStringLiteral("typeid"), QStringLiteral("late"), QStringLiteral("early"),
                       QStringLiteral("absent"), QStringLiteral("exmin"), QStringLiteral("excode"),
                       QStringLiteral("abnormal")});
-    const QList<Cover> none;
-    while (q.next()) {
+    // Read whole before writing: PostgreSQL streams a result row by row, and a statement run
+    // meanwhile on the connection would cut it off.
+    struct Row {
+        QString id;
+        QVariant pdate;
+        int seq;
+        QString bcname;
+        QString bcxingz;
         Match m;
-        const QString id = q.value(0).toString();
-        m.def.bcID = q.value(3).toInt();
-        m.kind = q.value(6).toInt();
-        m.def.start = toSecs(db::toDateTime(q.value(7)));
-        m.def.end = toSecs(db::toDateTime(q.value(8)));
-        m.def.waiveIn = q.value(9).toInt() != 0;
-        m.def.waiveOut = q.value(10).toInt() != 0;
-        m.def.grace = q.value(11).toInt();
-        const QDateTime in = db::toDateTime(q.value(12));
-        const QDateTime out = db::toDateTime(q.value(13));
-        m.in = in.isValid() ? toSecs(in) : kNoPunch;
-        m.out = out.isValid() ? toSecs(out) : kNoPunch;
-        const auto found = exceptions.constFind(id);
+    };
+    std::vector<Row> rows;
+    while (q.next()) {
+        Row r{q.value(0).toString(), q.value(1), q.value(2).toInt(), q.value(4).toString(),
+              q.value(5).toString(), {}};
+        r.m.def.bcID = q.value(3).toInt();
+        r.m.kind = q.value(6).toInt();
+        r.m.def.start = secsOf(q.value(7));
+        r.m.def.end = secsOf(q.value(8));
+        r.m.def.waiveIn = q.value(9).toInt() != 0;
+        r.m.def.waiveOut = q.value(10).toInt() != 0;
+        r.m.def.grace = q.value(11).toInt();
+        r.m.in = secsOf(q.value(12));
+        r.m.out = secsOf(q.value(13));
+        rows.push_back(std::move(r));
+    }
+    const QList<Cover> none;
+    for (const Row& row : rows) {
+        const Match& m = row.m;
+        const auto found = exceptions.constFind(row.id);
         const Minutes r = minutesOf(m, found == exceptions.cend() ? none : *found);
-        writer.add({id, db::toDate(q.value(1)), q.value(2).toInt(), m.def.bcID, q.value(4),
-                    q.value(5), m.kind, storedText(m.in), storedText(m.out),
+        writer.add({row.id, row.pdate, row.seq, m.def.bcID, row.bcname, row.bcxingz, m.kind,
+                    storedText(m.in), storedText(m.out),
                     r.total ? QVariant(*r.total) : QVariant(QMetaType(QMetaType::Int)), r.Ytotal,
                     r.overtime ? 1 : 0, nullable(r.note), r.late, r.early, r.absent, r.exmin,
                     nullable(r.excode), r.abnormal ? 1 : 0});
         if (writer.written() % 2000 == 0)
-            longjob::checkpoint(progress, 0, 1,
-                                QStringLiteral("计算出勤时间：%1 条").arg(writer.written()));
+            longjob::checkpoint(
+                progress, writer.written(), int(rows.size()),
+                QStringLiteral("计算出勤时间：%1 / %2 条").arg(writer.written()).arg(rows.size()));
     }
     writer.flush();
     t.commit();

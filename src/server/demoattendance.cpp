@@ -1,9 +1,11 @@
 // The demo factory's attendance: a day shift and a night shift across midnight, a combination
 // per department, schedules over the previous and the current accounting period, two time
-// clocks, and the previous period's punches, a few of them missing or late.
+// clocks, the punches from the previous period's start up to yesterday (a few of them missing or
+// late), some leave, field work, overtime and a stoppage, and the attendance processed from them.
 
 #include "common/accountingperiod.h"
 #include "common/db.h"
+#include "server/attendanceprocs.h"
 #include "server/demodata.h"
 #include "server/punchprocs.h"
 #include "server/scheduleprocs.h"
@@ -80,10 +82,10 @@ void schedules(db::Connection& c, const Period& previous, const Period& current)
     procs::dropScheduleWorkTables(c);
 }
 
-// The punches of every scheduled day of the previous period: day shifts punch four times, the
+// The punches of every scheduled day after from up to last: day shifts punch four times, the
 // night shift twice (out the next morning). Every 23rd clock-in is late, every 37th punch is
 // missing (a forgotten card).
-void punches(db::Connection& c, const Period& previous)
+void punches(db::Connection& c, const QDate& from, const QDate& last)
 {
     db::Query(QStringLiteral("INSERT INTO kaname(kanumber, kaname, com, sulv, shoufan) VALUES "
                              "(1, '大门卡钟', '1', '9600', 0), (2, '车间卡钟', '2', '9600', 0)"),
@@ -93,7 +95,7 @@ void punches(db::Connection& c, const Period& previous)
                                "JOIN personnel p ON p.personnelid = s.personnelid "
                                "WHERE s.pdate > :a AND s.pdate <= :b ORDER BY s.pdate, p.kardNO"),
                 c);
-    q.bind(QStringLiteral(":a"), previous.start).bind(QStringLiteral(":b"), previous.end).exec();
+    q.bind(QStringLiteral(":a"), from).bind(QStringLiteral(":b"), last).exec();
     QList<procs::Punch> list;
     int n = 0;
     while (q.next()) {
@@ -120,6 +122,67 @@ void punches(db::Connection& c, const Period& previous)
     procs::insertPunches(c, list);
 }
 
+// A few exceptions in the previous period: a day of leave, a field trip, an evening of registered
+// overtime for the cutting room, and a stoppage of the finishing department's night.
+void exceptions(db::Connection& c, const Period& previous)
+{
+    // A Monday early in the period: the exceptions fall on scheduled weekdays.
+    QDate day = previous.start.addDays(3);
+    while (day.dayOfWeek() != Qt::Monday) day = day.addDays(1);
+    const auto employee = [&c](const char* dept, int offset) {
+        return db::Query(QStringLiteral("SELECT personnelid FROM personnel WHERE deptname = :d "
+                                        "ORDER BY personnelid LIMIT 1 OFFSET %1")
+                             .arg(offset),
+                         c)
+            .bind(QStringLiteral(":d"), QString::fromUtf8(dept))
+            .scalar()
+            .toString();
+    };
+    const QString add = QStringLiteral(
+        "INSERT INTO jiaban(personnelid, begtime, endtime, typeid, "
+        "beizhu) VALUES (:p, :b, :e, :t, :r)");
+    const auto jiaban = [&](const QString& who, const QDateTime& b, const QDateTime& e,
+                            const char* type, const char* reason) {
+        if (who.isEmpty()) return;
+        db::Query(add, c)
+            .bind(QStringLiteral(":p"), who)
+            .bind(QStringLiteral(":b"), b)
+            .bind(QStringLiteral(":e"), e)
+            .bind(QStringLiteral(":t"), QString::fromLatin1(type))
+            .bind(QStringLiteral(":r"), QString::fromUtf8(reason))
+            .exec();
+    };
+    jiaban(employee("车缝部", 0), day.startOfDay(), day.addDays(1).startOfDay(), "12", "事假");
+    jiaban(employee("车缝部", 1), day.addDays(1).startOfDay(), day.addDays(2).startOfDay(), "11",
+           "外出采购");
+    db::Query(QStringLiteral("INSERT INTO jiaban(personnelid, begtime, endtime, typeid, beizhu) "
+                             "SELECT personnelid, :b, :e, '10', '赶货' FROM personnel WHERE "
+                             "deptname = '裁床部'"),
+              c)
+        .bind(QStringLiteral(":b"), QDateTime(day.addDays(2), QTime(18, 0)))
+        .bind(QStringLiteral(":e"), QDateTime(day.addDays(2), QTime(20, 0)))
+        .exec();
+    // The cutting room clocks out after its overtime that day.
+    QList<procs::Punch> late;
+    db::Query cards(QStringLiteral("SELECT kardNO FROM personnel WHERE deptname = '裁床部' AND "
+                                   "kardNO <> '' ORDER BY kardNO"),
+                    c);
+    cards.exec();
+    for (int n = 0; cards.next(); ++n)
+        late.append({cards.value(0).toString(),
+                     QDateTime(day.addDays(2), QTime(19, 40 + n % 15))
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                     procs::clockNumberText(1)});
+    procs::insertPunches(c, late);
+    db::Query(QStringLiteral("INSERT INTO tinggong(personnelid, begtime, endtime, typeid, beizhu, "
+                             "pizhun) SELECT personnelid, :b, :e, '15', '停电', '厂长' FROM "
+                             "personnel WHERE deptname = '后整部'"),
+              c)
+        .bind(QStringLiteral(":b"), QDateTime(day.addDays(4), QTime(20, 0)))
+        .bind(QStringLiteral(":e"), QDateTime(day.addDays(4), QTime(7, 0)))
+        .exec();
+}
+
 }  // namespace
 
 void attendance(db::Connection& c)
@@ -138,7 +201,12 @@ void attendance(db::Connection& c)
     const Period current = accountingPeriodFor(closingDay, today);
     const Period previous = previousAccountingPeriodFor(closingDay, today);
     schedules(c, previous, current);
-    punches(c, previous);
+    // Punches up to yesterday, so the current period's reports have content too.
+    const QDate yesterday = today.addDays(-1);
+    punches(c, previous.start, std::max(previous.end, yesterday));
+    exceptions(c, previous);
+    procs::processAttendance(c, previous.start.startOfDay(),
+                             QDateTime(std::max(previous.end, yesterday), QTime(23, 59, 59)));
 }
 
 }  // namespace demo

@@ -1,10 +1,10 @@
 #include "attendance/attendancescreens.h"
 #include "attendance/paiban.h"
-#include "server/shifttimes.h"
 #include "common/db.h"
 #include "common/editcontroller.h"
 #include "common/recordset.h"
 #include "common/screenregistry.h"
+#include "server/shifttimes.h"
 #include "support/fakemessages.h"
 #include "support/testdb.h"
 

@@ -23,6 +23,7 @@ private slots:
     void nestedTransactionIsASavepoint();
     void tempTablesBelongToTheConnection();
     void uniqueViolationIsRecognised();
+    void positionalAndBatchedValues();
     void tryConnectReportsFailure_data();
     void tryConnectReportsFailure();
 
@@ -229,6 +230,51 @@ void TestDbLayer::uniqueViolationIsRecognised()
         QVERIFY(!e.isUniqueViolation());
         QVERIFY(!e.message().isEmpty());
     }
+}
+
+void TestDbLayer::positionalAndBatchedValues()
+{
+    // Positional values and a batch of rows keep the conventions of named ones: dates as text,
+    // nulls, booleans as 0/1.
+    const QDateTime at(QDate(2026, 12, 2), QTime(7, 50, 5));
+    Query(QStringLiteral("INSERT INTO sample(name, at, flag) VALUES (?, ?, ?), (?, ?, ?)"))
+        .add(QStringLiteral("甲"))
+        .add(at)
+        .add(true)
+        .add(QStringLiteral("乙"))
+        .add(QVariant(QMetaType(QMetaType::QDateTime)))
+        .add(false)
+        .exec();
+    Query(QStringLiteral("INSERT INTO sample(name, at, flag) VALUES (?, ?, ?)"))
+        .execBatch({{QStringLiteral("丙"), QStringLiteral("丁")},
+                    {at.addDays(1), QVariant(QMetaType(QMetaType::QDateTime))},
+                    {1, 0}});
+    Query rows(QStringLiteral("SELECT name, at, flag FROM sample ORDER BY id"));
+    rows.exec();
+    QStringList seen;
+    while (rows.next())
+        seen << rows.text(QStringLiteral("name")) + QLatin1Char('|') +
+                    rows.dateTime(QStringLiteral("at")).toString(QStringLiteral("MM-dd HH:mm:ss")) +
+                    QLatin1Char('|') + rows.text(QStringLiteral("flag"));
+    QCOMPARE(seen, (QStringList{QStringLiteral("甲|12-02 07:50:05|1"), QStringLiteral("乙||0"),
+                                QStringLiteral("丙|12-03 07:50:05|1"), QStringLiteral("丁||0")}));
+    // A failing batch throws like any statement, and inside a transaction nothing of it stays.
+    openBoth();
+    {
+        db::Transaction tx;
+        try {
+            Query(QStringLiteral("INSERT INTO \"user\"(username, password) VALUES (?, '')"))
+                .execBatch({{QStringLiteral("b1"), QStringLiteral("b1")}});
+            QFAIL("the duplicate must fail");
+        } catch (const db::DbError& e) {
+            QVERIFY(e.isUniqueViolation());
+        }
+    }
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM \"user\" WHERE username = 'b1'"))
+                 .scalar()
+                 .toInt(),
+             0);
+    Query(QStringLiteral("SELECT 1")).exec();  // the connection is usable again
 }
 
 void TestDbLayer::tryConnectReportsFailure_data()

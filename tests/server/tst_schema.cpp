@@ -319,6 +319,15 @@ void TestSchema::demoAttendance()
     QVERIFY(punches < count("SELECT sum(CASE WHEN s.zhname='后整夜班' THEN 2 ELSE 4 END) FROM "
                             "paiban s WHERE s.pdate IN (SELECT DISTINCT pdate FROM paiban "
                             "WHERE pdate <= (SELECT max(kadateTime) FROM kaoqinshuju))"));
+    // Attendance is processed: late clock-ins, a day of leave (two periods), a day of field work
+    // counted as worked, the cutting room's registered overtime and a stoppage of the night.
+    QVERIFY(count("SELECT count(*) FROM kqslot") > 500);
+    QCOMPARE(count("SELECT count(*) FROM kqmatch"), count("SELECT count(*) FROM kqslot"));
+    QVERIFY(count("SELECT count(*) FROM kqslot WHERE late > 0") > 0);
+    QCOMPARE(count("SELECT count(*) FROM kqslot WHERE excode = '12' AND Ytotal = 0"), 2);
+    QCOMPARE(count("SELECT count(*) FROM kqslot WHERE excode = '11' AND total = 240"), 2);
+    QVERIFY(count("SELECT count(*) FROM kqslot WHERE jiaban = 1 AND total > 0") > 0);
+    QVERIFY(count("SELECT count(*) FROM kqslot WHERE excode = '15'") > 0);
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
