@@ -1,13 +1,42 @@
 // Exceptions to the schedule: the overtime, field-work and leave procedure and the public rest
-// and stoppage procedure: what they store, what they refuse, what they list.
+// and stoppage procedure (what they store, what they refuse, what they list), the two lists with
+// their entry dialogs, and the departments' monthly rest allowance.
 
+#include "../common/xlsxreadback.h"
+#include "attendance/attendancescreens.h"
+#include "attendance/exceptionentry.h"
+#include "attendance/gongxiu.h"
+#include "attendance/jiaban.h"
+#include "attendance/kaoqiner.h"
+#include "attendance/qingout.h"
+#include "attendance/tinggong.h"
+#include "attendance/waiqin.h"
+#include "common/accountingperiod.h"
 #include "common/db.h"
+#include "common/editcontroller.h"
+#include "common/output.h"
+#include "common/recordset.h"
+#include "common/screenkit.h"
+#include "common/screenregistry.h"
+#include "common/screensize.h"
 #include "server/exceptionprocs.h"
 #include "support/fakemessages.h"
 #include "support/seed.h"
 #include "support/testdb.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 
 using db::Connection;
 using db::Query;
@@ -131,6 +160,24 @@ private slots:
     void restCoversTheDays();
     void restListSelectsOverlaps_data();
     void restListSelectsOverlaps();
+
+    // The screens.
+    void screensOpenAsTheirMenuSays();
+    void entryDialogsRefuse_data();
+    void entryDialogsRefuse();
+    void entryDialogsStore_data();
+    void entryDialogsStore();
+    void aRefusalKeepsTheDialogOpen();
+    void theOvertimeDialogStoresOvertime();
+    void listsNeedAKind();
+    void deletingAsksFirst_data();
+    void deletingAsksFirst();
+    void overtimeListPrintsAndExports();
+    void restListPrintsAndExports();
+    void everyDepartmentGetsARestAllowance();
+    void restDaysGiveTwiceTheShifts_data();
+    void restDaysGiveTwiceTheShifts();
+    void twoWorkstationsAddADepartmentOnce();
 
 private:
     QString connection_;
@@ -509,6 +556,642 @@ void TestExceptions::restListSelectsOverlaps()
     rest(1, QStringLiteral("008"), QDate(2026, 3, 20), QDate(2026, 3, 25), 8, 17);
     QCOMPARE(days(listRest(kind, first, last, dept)), expected);
     QCOMPARE(countOf(QStringLiteral("tinggong")), 3);
+}
+
+namespace {
+
+void chooseDept(QComboBox* box, const QString& name)
+{
+    box->setCurrentIndex(name.isEmpty() ? -1 : box->findText(name));
+}
+
+// Fills an entry page of the overtime or field-work dialog.
+void fill(const ExceptionEntryDialog::Page& page, const QString& who, const QString& reason,
+          const QString& days)
+{
+    if (page.personnelid)
+        page.personnelid->setText(who);
+    else
+        chooseDept(page.dept, who);
+    page.day->setDate(kDay);
+    page.from->setTime(QTime(18, 0));
+    page.to->setTime(QTime(20, 0));
+    page.reason->setText(reason);
+    page.days->setText(days);
+}
+
+// Fills an entry page of the rest dialog; kind -1 chooses none.
+void fill(const Tgongxiufrm::Page& page, const QString& who, const QString& approver, int kind,
+          const QString& reason)
+{
+    if (page.personnelid)
+        page.personnelid->setText(who);
+    else
+        chooseDept(page.dept, who);
+    page.kind->setCurrentIndex(kind);
+    page.first->setDate(kDay);
+    page.last->setDate(kDay.addDays(1));
+    page.from->setTime(QTime(8, 0));
+    page.to->setTime(QTime(17, 0));
+    page.approver->setText(approver);
+    page.reason->setText(reason);
+}
+
+QStringList captions(const report::ListReport& r)
+{
+    QStringList out;
+    for (const report::ListColumn& c : r.columns) out << c.caption;
+    return out;
+}
+
+}  // namespace
+
+void TestExceptions::screensOpenAsTheirMenuSays()
+{
+    attendance::registerExceptionScreens();
+    for (const char* form : {"Twaiqinfrm", "TtinggongFrm", "Tkaoqinerfrm"})
+        QVERIFY2(screens::isRegistered(QString::fromLatin1(form)), form);
+    // The dialogs open from their lists only.
+    for (const char* form : {"TjiabanFrm", "Tqingoutfrm", "Tgongxiufrm"})
+        QVERIFY2(!screens::isRegistered(QString::fromLatin1(form)), form);
+
+    overtime(1, QStringLiteral("007"), kDay, 18, 20, 1);
+    rest(1, QStringLiteral("007"), kDay, kDay, 8, 17);
+    const Period period = AccountingPeriod();
+
+    Twaiqinfrm list;
+    QCOMPARE(list.objectName(), QStringLiteral("waiqinfrm"));
+    QCOMPARE(list.windowTitle(), QStringLiteral("加班、外勤、出差、请假"));
+    QCOMPARE(list.fromBox()->date(), period.start);
+    QCOMPARE(list.toBox()->date(), period.end);
+    QCOMPARE(list.kindBox()->count(), 4);
+    QCOMPARE(list.kind(), QString());
+    list.setKind(kOvertime);
+    list.fromBox()->setDate(kDay);
+    QVERIFY(list.query());
+
+    TtinggongFrm rests;
+    QCOMPARE(rests.objectName(), QStringLiteral("tinggongFrm"));
+    QCOMPARE(rests.windowTitle(), QStringLiteral("公休、停工管理"));
+    QCOMPARE(rests.fromBox()->date(), period.start);
+    QCOMPARE(rests.toBox()->date(), period.end);
+    rests.restButton()->setChecked(true);
+    rests.fromBox()->setDate(kDay);
+    QVERIFY(rests.query());
+
+    Tkaoqinerfrm allowance;
+    QCOMPARE(allowance.objectName(), QStringLiteral("kaoqinerfrm"));
+
+    // Each opens wide enough for every column of its grid.
+    for (QWidget* screen : {static_cast<QWidget*>(&list), static_cast<QWidget*>(&rests),
+                            static_cast<QWidget*>(&allowance)}) {
+        screen->resize(screens::layoutSize(screen));
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCOMPARE(screens::gridShortfall(screen), 0);
+        screen->close();
+    }
+
+    TjiabanFrm jiaban(list);
+    QCOMPARE(jiaban.objectName(), QStringLiteral("jiabanFrm"));
+    QCOMPARE(jiaban.windowTitle(), QStringLiteral("加班管理"));
+    QVERIFY(!jiaban.isModal());
+    QCOMPARE(jiaban.pages()->tabText(0), QStringLiteral("个人加班登记"));
+    QCOMPARE(jiaban.pages()->tabText(1), QStringLiteral("部门加班登记"));
+    QCOMPARE(jiaban.personal().day->date(), QDate::currentDate());
+    QCOMPARE(jiaban.department().days->text(), QStringLiteral("1"));
+    Tqingoutfrm leave(list, QStringLiteral("请假"));
+    QCOMPARE(leave.windowTitle(), QStringLiteral("请假"));
+    QVERIFY(leave.isModal());
+    QCOMPARE(leave.pages()->tabText(1), QStringLiteral("部门登记"));
+    Tgongxiufrm entry(rests);
+    QCOMPARE(entry.windowTitle(), QStringLiteral("公休、停工管理"));
+    QCOMPARE(entry.personal().first->date(), QDate::currentDate());
+    QCOMPARE(entry.department().last->date(), period.end);
+    QCOMPARE(entry.personal().kind->count(), 2);
+
+    // Enter in 员工编号 shows the name; an unknown number clears it.
+    jiaban.personal().personnelid->setText(QStringLiteral(" 008"));
+    QTest::keyClick(jiaban.personal().personnelid, Qt::Key_Return);
+    QCOMPARE(jiaban.personal().name->text(), QStringLiteral("李四"));
+    jiaban.personal().personnelid->setText(QStringLiteral("999"));
+    QTest::keyClick(jiaban.personal().personnelid, Qt::Key_Return);
+    QCOMPARE(jiaban.personal().name->text(), QString());
+}
+
+void TestExceptions::entryDialogsRefuse_data()
+{
+    QTest::addColumn<QString>("dialog");  // jiaban, qingout, gongxiu
+    QTest::addColumn<int>("page");        // 0 personal, 1 department
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("days");      // overtime and field work
+    QTest::addColumn<QString>("approver");  // rest
+    QTest::addColumn<int>("kind");          // rest: the kind's index, -1 none
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("overtime: no number") << "jiaban" << 0 << "  "
+                                         << "1"
+                                         << "" << 0 << "请输入员工编号";
+    QTest::newRow("overtime: unknown employee") << "jiaban" << 0 << "999"
+                                                << "1"
+                                                << "" << 0 << "没有这个员工";
+    QTest::newRow("overtime: no days") << "jiaban" << 0 << "007"
+                                       << "0"
+                                       << "" << 0 << "持续天数请输入不小于1的整数";
+    QTest::newRow("overtime: half a day") << "jiaban" << 0 << "007"
+                                          << "1.5"
+                                          << "" << 0 << "持续天数请输入不小于1的整数";
+    QTest::newRow("overtime: not a number") << "jiaban" << 0 << "007"
+                                            << "abc"
+                                            << "" << 0 << "持续天数请输入不小于1的整数";
+    QTest::newRow("overtime: no department") << "jiaban" << 1 << ""
+                                             << "1"
+                                             << "" << 0 << "请选择部门";
+    QTest::newRow("overtime: department, no days") << "jiaban" << 1 << kSewing << " "
+                                                   << "" << 0 << "持续天数请输入不小于1的整数";
+    QTest::newRow("leave: no number") << "qingout" << 0 << ""
+                                      << "1"
+                                      << "" << 0 << "请输入员工编号";
+    QTest::newRow("leave: unknown employee") << "qingout" << 0 << "X1"
+                                             << "2"
+                                             << "" << 0 << "没有这个员工";
+    QTest::newRow("leave: no department") << "qingout" << 1 << ""
+                                          << "1"
+                                          << "" << 0 << "请选择部门";
+    QTest::newRow("leave: days below zero") << "qingout" << 1 << kSewing << "-1"
+                                            << "" << 0 << "持续天数请输入不小于1的整数";
+    QTest::newRow("rest: no number") << "gongxiu" << 0 << ""
+                                     << ""
+                                     << "厂长" << 0 << "请输入员工编号";
+    QTest::newRow("rest: no approver") << "gongxiu" << 0 << "007"
+                                       << ""
+                                       << " " << 0 << "请输入批准人";
+    QTest::newRow("rest: no kind") << "gongxiu" << 0 << "007"
+                                   << ""
+                                   << "厂长" << -1 << "请输入类型";
+    QTest::newRow("rest: unknown employee") << "gongxiu" << 0 << "999"
+                                            << ""
+                                            << "厂长" << 0 << "没有这个员工";
+    QTest::newRow("rest: no department") << "gongxiu" << 1 << ""
+                                         << ""
+                                         << "厂长" << 0 << "请选择部门";
+    QTest::newRow("rest: department, no approver") << "gongxiu" << 1 << kSewing << ""
+                                                   << "" << 1 << "请输入批准人";
+    QTest::newRow("rest: department, no kind") << "gongxiu" << 1 << kSewing << ""
+                                               << "厂长" << -1 << "请选择类型";
+}
+
+void TestExceptions::entryDialogsRefuse()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, page);
+    QFETCH(QString, who);
+    QFETCH(QString, days);
+    QFETCH(QString, approver);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+
+    FakeMessages fake;
+    Twaiqinfrm list;
+    TtinggongFrm rests;
+    std::unique_ptr<QDialog> shown;
+    if (dialog == QLatin1String("gongxiu")) {
+        auto* d = new Tgongxiufrm(rests);
+        shown.reset(d);
+        const Tgongxiufrm::Page& p = page == 0 ? d->personal() : d->department();
+        fill(p, who, approver, kind, QString());
+        d->show();
+        p.ok->click();
+    } else {
+        ExceptionEntryDialog* d = dialog == QLatin1String("jiaban")
+                                      ? static_cast<ExceptionEntryDialog*>(new TjiabanFrm(list))
+                                      : new Tqingoutfrm(list, QStringLiteral("请假"));
+        if (dialog == QLatin1String("qingout")) list.setKind(kLeave);
+        shown.reset(d);
+        const ExceptionEntryDialog::Page& p = page == 0 ? d->personal() : d->department();
+        fill(p, who, QString(), days);
+        d->show();
+        p.save->click();
+    }
+    QCOMPARE(fake.texts(), QStringList{message});
+    QVERIFY(shown->isVisible());
+    QCOMPARE(countOf(QStringLiteral("jiaban")), 0);
+    QCOMPARE(countOf(QStringLiteral("tinggong")), 0);
+}
+
+void TestExceptions::entryDialogsStore_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("null");
+    QTest::addColumn<QStringList>("expected");  // "who day type" as the list shows them
+
+    const QStringList sewing3{"007 03-10", "008 03-10", "L01 03-10"};
+    QTest::newRow("overtime, personal, no reason")
+        << "jiaban" << kOvertime << 0 << " 007 "
+        << "" << true << QStringList{"007 03-10 加班", "007 03-11 加班"};
+    QTest::newRow("leave, personal, empty reason")
+        << "qingout" << kLeave << 0 << "008"
+        << "  " << false << QStringList{"008 03-10 请假", "008 03-11 请假"};
+    QTest::newRow("leave, department, empty reason")
+        << "qingout" << kLeave << 1 << kSewing << "" << true
+        << QStringList{"007 03-10 请假", "007 03-11 请假", "008 03-10 请假",
+                       "008 03-11 请假", "L01 03-10 请假", "L01 03-11 请假"};
+    QTest::newRow("field work, department, a reason")
+        << "qingout" << QStringLiteral("11") << 1 << kCutting << " 外出 " << false
+        << QStringList{"101 03-10 外勤", "101 03-11 外勤"};
+    QTest::newRow("rest, personal") << "gongxiu" << kRest << 0 << "007"
+                                    << "" << true << QStringList{"007 03-10 公休"};
+    QTest::newRow("stoppage, department")
+        << "gongxiu" << kStoppage << 1 << kSewing << "停电" << false
+        << QStringList{"007 03-10 停工", "008 03-10 停工", "L01 03-10 停工"};
+}
+
+void TestExceptions::entryDialogsStore()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, kind);
+    QFETCH(int, page);
+    QFETCH(QString, who);
+    QFETCH(QString, reason);
+    QFETCH(bool, null);
+    QFETCH(QStringList, expected);
+
+    FakeMessages fake;
+    Twaiqinfrm list;
+    TtinggongFrm rests;
+    const bool isRest = dialog == QLatin1String("gongxiu");
+    std::unique_ptr<QDialog> shown;
+    if (isRest) {
+        auto* d = new Tgongxiufrm(rests);
+        shown.reset(d);
+        const Tgongxiufrm::Page& p = page == 0 ? d->personal() : d->department();
+        fill(p, who, QStringLiteral(" 厂长 "), p.kind->findData(kind), reason);
+        d->show();
+        QVERIFY(p.ok->isEnabled());
+        p.ok->click();
+    } else {
+        ExceptionEntryDialog* d = dialog == QLatin1String("jiaban")
+                                      ? static_cast<ExceptionEntryDialog*>(new TjiabanFrm(list))
+                                      : new Tqingoutfrm(list, QStringLiteral("外勤"));
+        if (dialog == QLatin1String("qingout")) list.setKind(kind);
+        shown.reset(d);
+        const ExceptionEntryDialog::Page& p = page == 0 ? d->personal() : d->department();
+        fill(p, who, reason, QStringLiteral("2"));
+        d->show();
+        p.save->click();
+    }
+    QCOMPARE(fake.texts(), QStringList{});
+    // The dialog closed; its list shows what the procedure stored.
+    QVERIFY(!shown->isVisible());
+    const QList<ExceptionRow>& rows = isRest ? rests.rows() : list.rows();
+    QCOMPARE(days(rows), expected);
+    QTableView* grid = isRest ? rests.grid() : list.grid();
+    QCOMPARE(grid->model()->rowCount(), int(expected.size()));
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), rows.first().personnelid);
+    QCOMPARE(grid->model()->index(0, 3).data().toString(),
+             rows.first().begtime.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    QCOMPARE((isRest ? rests.footer() : list.footer())->text(),
+             QStringLiteral("合计：%1 条记录").arg(expected.size()));
+    if (isRest) {
+        QCOMPARE(rows.first().pizhun, QStringLiteral("厂长"));
+        QCOMPARE(rows.first().endtime, QDateTime(kDay.addDays(1), QTime(17, 0)));
+    } else {
+        QCOMPARE(list.kind(), kind);
+        QCOMPARE(rows.first().endtime, QDateTime(kDay, QTime(20, 0)));
+    }
+
+    // How the reason was stored: trimmed text, an empty text, or none.
+    Query q(QStringLiteral("SELECT DISTINCT CASE WHEN beizhu IS NULL THEN 1 ELSE 0 END, "
+                           "COALESCE(beizhu, 'x') FROM %1")
+                .arg(isRest ? QStringLiteral("tinggong") : QStringLiteral("jiaban")));
+    q.exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt() != 0, null);
+    QCOMPARE(q.value(1).toString(), null ? QStringLiteral("x") : reason.trimmed());
+    QVERIFY(!q.next());
+}
+
+void TestExceptions::aRefusalKeepsTheDialogOpen()
+{
+    // L02 has left on a day not known: the procedure refuses what the dialog let through.
+    FakeMessages fake;
+    Twaiqinfrm list;
+    list.setKind(kLeave);
+    Tqingoutfrm dialog(list, QStringLiteral("请假"));
+    fill(dialog.personal(), QStringLiteral("L02"), QStringLiteral("病假"), QStringLiteral("1"));
+    dialog.show();
+    QVERIFY(!dialog.savePersonal());
+    QCOMPARE(fake.texts(), QStringList{"该员工在这些日期之前已离职"});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.personal().reason->text(), QStringLiteral("病假"));
+    QCOMPARE(countOf(QStringLiteral("jiaban")), 0);
+}
+
+void TestExceptions::theOvertimeDialogStoresOvertime()
+{
+    Twaiqinfrm list;
+    TjiabanFrm* dialog = list.openOvertime();
+    QCOMPARE(list.kind(), kOvertime);
+    // One dialog, however often it is asked for.
+    QCOMPARE(list.openOvertime(), dialog);
+    QVERIFY(dialog->isVisible());
+    // The list's kind changed while the dialog stayed open: overtime is still overtime.
+    list.setKind(kLeave);
+    fill(dialog->department(), kCutting, QString(), QStringLiteral("1"));
+    QVERIFY(dialog->saveDepartment());
+    QCOMPARE(days(list.rows()), QStringList{"101 03-10 加班"});
+    QCOMPARE(list.kind(), kOvertime);
+    QCOMPARE(Query(QStringLiteral("SELECT typeid FROM jiaban")).scalar().toString(), kOvertime);
+}
+
+void TestExceptions::listsNeedAKind()
+{
+    overtime(1, QStringLiteral("007"), kDay, 18, 20, 1);
+    FakeMessages fake;
+    Twaiqinfrm list;
+    list.fromBox()->setDate(kDay);
+    list.button(QStringLiteral("查   询"))->click();
+    QVERIFY(list.rows().isEmpty());
+    QCOMPARE(fake.texts(), QStringList{});
+
+    TtinggongFrm rests;
+    rests.button(QStringLiteral("查  询"))->click();
+    QCOMPARE(fake.texts(), QStringList{"请选择公休或停工类型"});
+}
+
+void TestExceptions::deletingAsksFirst_data()
+{
+    QTest::addColumn<bool>("rest");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("shown");
+
+    // 008's row comes from another workstation after the list was read.
+    QTest::newRow("overtime, yes")
+        << false << true << QStringList{"007", "008"} << QStringList{"007", "008"};
+    QTest::newRow("overtime, no: read again")
+        << false << false << QStringList{"007", "007", "008"} << QStringList{"007", "007", "008"};
+    QTest::newRow("rest, yes") << true << true << QStringList{"007", "008"}
+                               << QStringList{"007", "008"};
+    QTest::newRow("rest, no") << true << false << QStringList{"007", "007", "008"}
+                              << QStringList{"007", "007"};
+}
+
+void TestExceptions::deletingAsksFirst()
+{
+    QFETCH(bool, rest);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, shown);
+
+    FakeMessages fake;
+    fake.answers = {answer};
+    const QDate first(2026, 3, 1);
+    const QDate last(2026, 3, 31);
+    const auto who = [](const QList<ExceptionRow>& rows) {
+        QStringList ids;
+        for (const ExceptionRow& r : rows) ids << r.personnelid;
+        return ids;
+    };
+    const auto storedIds = [&] {
+        QStringList ids;
+        Query q(QStringLiteral("SELECT personnelid FROM %1 ORDER BY personnelid")
+                    .arg(rest ? QStringLiteral("tinggong") : QStringLiteral("jiaban")));
+        q.exec();
+        while (q.next()) ids << q.value(0).toString();
+        return ids;
+    };
+    if (rest) {
+        ::rest(1, QStringLiteral("007"), kDay, kDay, 8, 12);
+        ::rest(1, QStringLiteral("007"), kDay.addDays(1), kDay.addDays(1), 8, 12);
+        TtinggongFrm screen;
+        screen.fromBox()->setDate(first);
+        screen.toBox()->setDate(last);
+        screen.restButton()->setChecked(true);
+        QVERIFY(screen.query());
+        ::rest(1, QStringLiteral("008"), kDay, kDay, 8, 12);
+        screen.grid()->selectRow(1);
+        screen.button(QStringLiteral("删  除"))->click();
+        QCOMPARE(who(screen.rows()), shown);
+    } else {
+        overtime(1, QStringLiteral("007"), kDay, 18, 20, 2);
+        Twaiqinfrm screen;
+        screen.fromBox()->setDate(first);
+        screen.toBox()->setDate(last);
+        screen.setKind(kOvertime);
+        QVERIFY(screen.query());
+        overtime(1, QStringLiteral("008"), kDay, 18, 20, 1);
+        screen.grid()->selectRow(1);
+        screen.button(QStringLiteral("删  除"))->click();
+        QCOMPARE(who(screen.rows()), shown);
+        // The row deleted was the current one: the first day's stays.
+        QCOMPARE(screen.rows().first().begtime.date(), kDay);
+    }
+    QCOMPARE(fake.texts(), QStringList{"是否要删除该记录"});
+    QCOMPARE(storedIds(), stored);
+}
+
+void TestExceptions::overtimeListPrintsAndExports()
+{
+    overtime(2, kSewing, kDay, 18, 20, 1);
+    FakeMessages fake;
+    Twaiqinfrm screen;
+    screen.fromBox()->setDate(QDate(2026, 3, 1));
+    screen.toBox()->setDate(QDate(2026, 3, 31));
+    // Nothing shown, nothing to print.
+    screen.button(QStringLiteral("打  印"))->click();
+    screen.button(QStringLiteral("导出exl"))->click();
+    QCOMPARE(fake.texts(), (QStringList{"没有可打印的记录", "没有可导出的记录"}));
+
+    screen.setKind(kOvertime);
+    QVERIFY(screen.query());
+    const report::ListReport r = screen.listReport();
+    QCOMPARE(r.title, QStringLiteral("加班记录"));
+    QVERIFY(!companyName().isEmpty());
+    QCOMPARE(r.headerLines,
+             (QStringList{report::ListReport::companyLine(companyName()) + QLatin1Char('\t') +
+                              report::ListReport::dateLine(QDate::currentDate()),
+                          QStringLiteral("时间：2026-03-01 至 2026-03-31\t部门：全部部门")}));
+    QCOMPARE(captions(r), (QStringList{"员工编号", "员工姓名", "部门名称", "开始时间", "终止时间",
+                                       "类  型", "事由"}));
+    QCOMPARE(r.rows.size(), 3);
+    QCOMPARE(r.rows.first(), (QStringList{"007", "张三", kSewing, "2026-03-10 18:00",
+                                          "2026-03-10 20:00", "加班", ""}));
+    QCOMPARE(r.summary, QStringLiteral("合计：3 条记录"));
+    const report::Document doc = report::layout(r);
+    QCOMPARE(doc.pages.size(), 1);
+    QVERIFY(doc.pages.first().texts().contains(QStringLiteral("2026-03-10 18:00")));
+    QString error;
+    QVERIFY2(report::writePdf(doc, testdb::scratchDir() + QStringLiteral("/waiqin.pdf"), &error),
+             qPrintable(error));
+
+    RecordingDesktop desktop;
+    screen.button(QStringLiteral("导出exl"))->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    XlsxReadback book(desktop.opened.first());
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    QCOMPARE(book.row(1), (QStringList{"员工编号", "员工姓名", "部门名称", "开始时间", "终止时间",
+                                       "类  型", "事由"}));
+    QCOMPARE(book.lastRow(), 4);
+    QCOMPARE(book.cell("A2").type, QStringLiteral("s"));
+    QCOMPARE(book.cell("A2").text, QStringLiteral("007"));
+    // Times are spreadsheet date-times, not text.
+    QCOMPARE(book.cell("D2").type, QStringLiteral("n"));
+    QCOMPARE(book.cell("F4").text, QStringLiteral("加班"));
+}
+
+void TestExceptions::restListPrintsAndExports()
+{
+    rest(2, kCutting, kDay, kDay.addDays(2), 8, 17, kStoppage);
+    TtinggongFrm screen;
+    screen.fromBox()->setDate(QDate(2026, 3, 1));
+    screen.toBox()->setDate(QDate(2026, 3, 31));
+    screen.deptBox()->setEditText(kCutting);
+    screen.stoppageButton()->setChecked(true);
+    QVERIFY(screen.query());
+    const report::ListReport r = screen.listReport();
+    QCOMPARE(r.title, QStringLiteral("公休、停工记录"));
+    QCOMPARE(r.headerLines.last(),
+             QStringLiteral("时间：2026-03-01 至 2026-03-31\t部门：") + kCutting);
+    QCOMPARE(captions(r), (QStringList{"员工编号", "员工姓名", "部门名称", "起始时间", "终止时间",
+                                       "类型", "备注", "批准人"}));
+    QCOMPARE(r.rows, (QList<QStringList>{{"101", "王五", kCutting, "2026-03-10 08:00",
+                                          "2026-03-12 17:00", "停工", "", "厂长"}}));
+    QString error;
+    QVERIFY2(report::writePdf(report::layout(r),
+                              testdb::scratchDir() + QStringLiteral("/tinggong.pdf"), &error),
+             qPrintable(error));
+
+    RecordingDesktop desktop;
+    screen.button(QStringLiteral("导出exl"))->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    XlsxReadback book(desktop.opened.first());
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    QCOMPARE(book.lastRow(), 2);
+    QCOMPARE(book.cell("A2").text, QStringLiteral("101"));
+    QCOMPARE(book.cell("H2").text, QStringLiteral("厂长"));
+}
+
+void TestExceptions::everyDepartmentGetsARestAllowance()
+{
+    const auto allowances = [] {
+        QStringList rows;
+        Query q(QStringLiteral("SELECT deptid, days, bcdate FROM kaoqingfp ORDER BY deptid"));
+        q.exec();
+        while (q.next())
+            rows << QStringLiteral("%1 %2 %3")
+                        .arg(q.value(0).toString(), q.value(1).isNull() ? "-" : "days",
+                             q.value(2).isNull() ? "-" : q.value(2).toString());
+        return rows;
+    };
+    {
+        Tkaoqinerfrm screen;
+        QCOMPARE(screen.records()->rowCount(), 3);
+        // The grid names the department.
+        QCOMPARE(screen.grid()->model()->index(0, 0).data().toString(), kSewing);
+    }
+    QCOMPARE(allowances(), (QStringList{"D1 - -", "D2 - -", "D3 - -"}));
+    Query(QStringLiteral("UPDATE kaoqingfp SET days = 4, bcdate = 8 WHERE deptid = 'D2'")).exec();
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D4', 'D包装部')")).exec();
+    {
+        Tkaoqinerfrm screen;
+        QCOMPARE(screen.records()->rowCount(), 4);
+        QCOMPARE(screen.grid()->model()->index(3, 0).data().toString(), QStringLiteral("D包装部"));
+        QCOMPARE(screen.grid()->model()->index(3, 1).data().toString(), QString());
+    }
+    // The new department has an empty row; the others keep theirs.
+    QCOMPARE(allowances(), (QStringList{"D1 - -", "D2 days 8", "D3 - -", "D4 - -"}));
+}
+
+void TestExceptions::restDaysGiveTwiceTheShifts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shifts");  // 每月休息总班次 after leaving the days
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("stored");  // "days bcdate" after 保  存; empty: nothing saved
+
+    QTest::newRow("2.5 days") << "2.5"
+                              << "5" << QStringList{} << "2.50 5";
+    QTest::newRow("4 days") << "4"
+                            << "8" << QStringList{} << "4.00 8";
+    QTest::newRow("half a day") << "0.5"
+                                << "1" << QStringList{} << "0.50 1";
+    QTest::newRow("not a number") << "abc"
+                                  << "3"
+                                  << QStringList{"每月休息天数必须是数字", "每月休息天数必须是数字"}
+                                  << "";
+}
+
+void TestExceptions::restDaysGiveTwiceTheShifts()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shifts);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, stored);
+
+    Tkaoqinerfrm::addMissingDepartments();
+    Query(QStringLiteral("UPDATE kaoqingfp SET bcdate = 3 WHERE deptid = 'D1'")).exec();
+    FakeMessages fake;
+    Tkaoqinerfrm screen;
+    QLineEdit* days = screen.box(QStringLiteral("days"));
+    QLineEdit* total = screen.box(QStringLiteral("bcdate"));
+    QVERIFY(!days->isEnabled());
+    screen.editor()->setCurrentRow(0);
+    screen.button(QStringLiteral("修   改"))->click();
+    QVERIFY(days->isEnabled());
+    QVERIFY(!screen.grid()->isEnabled());
+    QCOMPARE(total->text(), QStringLiteral("3"));
+    days->setText(typed);
+    // Leaving the box for another control of the screen.
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(days, &leave);
+    QCOMPARE(total->text(), shifts);
+    QCOMPARE(days->text(), typed);
+
+    screen.button(QStringLiteral("保  存"))->click();
+    QCOMPARE(fake.texts(), messages);
+    Query q(QStringLiteral("SELECT days, bcdate FROM kaoqingfp WHERE deptid = 'D1'"));
+    q.exec();
+    QVERIFY(q.next());
+    if (stored.isEmpty()) {
+        QVERIFY(q.value(0).isNull());
+        QCOMPARE(q.value(1).toInt(), 3);
+    } else {
+        QCOMPARE(QStringLiteral("%1 %2").arg(QString::number(q.value(0).toDouble(), 'f', 2),
+                                             q.value(1).toString()),
+                 stored);
+        QVERIFY(screen.grid()->isEnabled());
+    }
+}
+
+void TestExceptions::twoWorkstationsAddADepartmentOnce()
+{
+    // Another workstation opening the screen adds the sewing room's row just before this one
+    // does: this one adds the other departments and no second row, without an error.
+    Connection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY(other.open(*db::parseConnectionString(connection_, QString()).settings, &error));
+    bool raced = false;
+    db::setStatementHook([&](const QString& sql) {
+        if (raced || !sql.startsWith(QLatin1String("INSERT INTO kaoqingfp"))) return;
+        raced = true;
+        Query(QStringLiteral("INSERT INTO kaoqingfp(deptid) VALUES('D1')"), other).exec();
+    });
+    FakeMessages fake;
+    Tkaoqinerfrm screen;
+    db::setStatementHook({});
+    QVERIFY(raced);
+    QCOMPARE(fake.texts(), QStringList{});
+    QCOMPARE(screen.records()->rowCount(), 3);
+    Tkaoqinerfrm::addMissingDepartments();
+    QCOMPARE(Query(QStringLiteral("SELECT COUNT(*) FROM kaoqingfp")).scalar().toInt(), 3);
+    QCOMPARE(Query(QStringLiteral("SELECT COUNT(DISTINCT deptid) FROM kaoqingfp")).scalar().toInt(),
+             3);
+    other.close();
 }
 
 QTEST_MAIN(TestExceptions)
