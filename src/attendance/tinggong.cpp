@@ -56,6 +56,8 @@ TtinggongFrm::TtinggongFrm(QWidget* parent) : QWidget(parent)
     radios->addWidget(rest_);
     radios->addWidget(stoppage_);
     fields->addLayout(radios, 0, 6, 1, 2);
+    // The conditions keep together on the left, however wide the screen.
+    fields->setColumnStretch(8, 1);
 
     auto* tools = new QHBoxLayout;
     for (const QString& caption : {kNew, kDelete, kQuery, kPrint, kExport, kClose})

@@ -55,6 +55,8 @@ Twaiqinfrm::Twaiqinfrm(QWidget* parent) : QWidget(parent)
     addField(fields, 1, QStringLiteral("从"), from_, 4);
     addField(fields, 2, QStringLiteral("到"), to_, 4);
     addField(fields, 3, QStringLiteral("部门名称"), dept_, 4);
+    // The conditions keep together on the left, however wide the screen.
+    fields->setColumnStretch(8, 1);
 
     auto* tools = new QHBoxLayout;
     for (const QString& caption :
