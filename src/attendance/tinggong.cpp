@@ -148,12 +148,15 @@ bool TtinggongFrm::store(int flat, const QString& kind, const QDate& first, cons
                          const QDateTime& from, const QDateTime& to, const QString& who,
                          const QString& approver, const QVariant& reason, QWidget* parent)
 {
-    return guarded(
+    const bool stored = guarded(
         [&] {
             list_->show(procs::SP_tinggong(db::Connection::main(), flat, kind, first.startOfDay(),
                                            last.startOfDay(), from, to, who, approver, reason));
         },
         parent);
+    // The kind listed is the one stored, so that 查  询 and 删  除 go on from these rows.
+    if (stored) (kind == kStoppageCode ? stoppage_ : rest_)->setChecked(true);
+    return stored;
 }
 
 Tgongxiufrm* TtinggongFrm::openEntry()

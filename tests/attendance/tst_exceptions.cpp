@@ -858,6 +858,9 @@ void TestExceptions::entryDialogsStore()
              QStringLiteral("合计：%1 条记录").arg(expected.size()));
     if (isRest) {
         QCOMPARE(rows.first().pizhun, QStringLiteral("厂长"));
+        // The list goes on with the kind stored.
+        QCOMPARE(rests.restButton()->isChecked(), kind == kRest);
+        QCOMPARE(rests.stoppageButton()->isChecked(), kind == kStoppage);
         QCOMPARE(rows.first().endtime, QDateTime(kDay.addDays(1), QTime(17, 0)));
     } else {
         QCOMPARE(list.kind(), kind);
