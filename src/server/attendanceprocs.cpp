@@ -2,6 +2,14 @@
 
 #include "common/accountingperiod.h"
 #include "common/db.h"
+#include "common/longjob.h"
+#include "server/attendancematch.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace procs {
 
@@ -17,24 +25,6 @@ MonthPeriod attendanceMonthPeriod(int closingDay, int year, int month, const QDa
 {
     const Period p = accountingPeriodForDay(closingDay, year, month, today.day());
     return {p.start, p.end};
-}
-
-int computeKaoqin(db::Connection&, int, const QDateTime&, const QDateTime&, const QString&,
-                  const AttendanceProgress&)
-{
-    return 0;
-}
-
-QList<AttendanceDay> SP_kaoqin(db::Connection&, int, const QDateTime&, const QDateTime&,
-                               const QString&)
-{
-    return {};
-}
-
-int computeKaoqintongji(db::Connection&, int, const QDateTime&, const QDateTime&, const QString&,
-                        const AttendanceProgress&)
-{
-    return 0;
 }
 
 namespace {
@@ -140,20 +130,564 @@ AttendanceTotals attendanceTotals(const QList<AttendanceSlot>& rows)
     return t;
 }
 
-QList<PersonalDay> sp_personeldate(db::Connection&, const QDateTime&, const QDateTime&,
-                                   const QString&)
+}  // namespace procs
+
+namespace procs {
+
+namespace {
+
+using namespace attendance;
+
+constexpr int kRowsPerStatement = 200;
+
+// The employees of a scope as a condition on a personnelid column, with :k as its key.
+QString scopeFilter(int flat, const QString& column)
 {
-    return {};
+    switch (flat) {
+        case OneEmployee:
+            return column + QStringLiteral(" = :k");
+        case OneDepartment:
+            return column +
+                   QStringLiteral(" IN (SELECT personnelid FROM personnel WHERE deptname = :k)");
+        case Everyone:
+            return QStringLiteral("1=1");
+    }
+    throw db::DbError(QStringLiteral("统计范围无效（%1）").arg(flat), db::ErrorCode::Refused);
 }
 
-int sp_cleardate(db::Connection&, const QDateTime&, const QDateTime&, int)
+void bindScope(db::Query& q, int flat, const QString& key)
 {
-    return 0;
+    if (flat != Everyone) q.bind(QStringLiteral(":k"), key.trimmed());
 }
 
-void processAttendance(db::Connection&, const QDateTime&, const QDateTime&,
-                       const AttendanceProgress&)
+void checkScope(db::Connection& c, int flat, const QString& key)
 {
+    const QString k = key.trimmed();
+    if (flat == OneEmployee) {
+        if (k.isEmpty())
+            throw db::DbError(QStringLiteral("请输入员工编号"), db::ErrorCode::Refused);
+        const QVariant found =
+            db::Query(QStringLiteral("SELECT 1 FROM personnel WHERE personnelid = :k"), c)
+                .bind(QStringLiteral(":k"), k)
+                .scalar();
+        if (!found.isValid())
+            throw db::DbError(QStringLiteral("没有这个员工：%1").arg(k), db::ErrorCode::Refused);
+    } else if (flat == OneDepartment) {
+        if (k.isEmpty()) throw db::DbError(QStringLiteral("请选择部门"), db::ErrorCode::Refused);
+        const QVariant found =
+            db::Query(QStringLiteral("SELECT 1 FROM dept WHERE deptname = :k UNION ALL SELECT 1 "
+                                     "FROM personnel WHERE deptname = :k2"),
+                      c)
+                .bind(QStringLiteral(":k"), k)
+                .bind(QStringLiteral(":k2"), k)
+                .scalar();
+        if (!found.isValid())
+            throw db::DbError(QStringLiteral("没有这个部门：%1").arg(k), db::ErrorCode::Refused);
+    } else if (flat != Everyone) {
+        scopeFilter(flat, QString());  // throws
+    }
+}
+
+DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
+{
+    const DayRange days = processingDays(begTime, endTime);
+    if (!days.first.isValid() || !days.last.isValid() || days.last < days.first)
+        throw db::DbError(QStringLiteral("统计时间无效：结束时间早于开始时间"),
+                          db::ErrorCode::Refused);
+    if (days.first.daysTo(days.last) > 400)
+        throw db::DbError(QStringLiteral("统计时间太长：一次最多处理400天"),
+                          db::ErrorCode::Refused);
+    return days;
+}
+
+// Writes rows into a table many at a time: one statement per kRowsPerStatement rows.
+class RowWriter {
+public:
+    RowWriter(db::Connection& c, const QString& table, const QStringList& columns)
+        : c_(c), table_(table), columns_(columns)
+    {
+    }
+    void add(QVariantList row)
+    {
+        pending_.append(std::move(row));
+        ++written_;
+        if (pending_.size() == kRowsPerStatement) flush();
+    }
+    void flush()
+    {
+        if (pending_.isEmpty()) return;
+        QStringList tuples;
+        tuples.reserve(pending_.size());
+        for (int r = 0; r < pending_.size(); ++r) {
+            QStringList names;
+            for (int k = 0; k < columns_.size(); ++k)
+                names << QStringLiteral(":r%1c%2").arg(r).arg(k);
+            tuples << QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        db::Query q(
+            QStringLiteral("INSERT INTO %1(%2) VALUES %3")
+                .arg(table_, columns_.join(QLatin1Char(',')), tuples.join(QLatin1Char(','))),
+            c_);
+        for (int r = 0; r < pending_.size(); ++r)
+            for (int k = 0; k < columns_.size(); ++k)
+                q.bind(QStringLiteral(":r%1c%2").arg(r).arg(k), pending_[r][k]);
+        q.exec();
+        pending_.clear();
+    }
+    int written() const { return written_; }
+
+private:
+    db::Connection& c_;
+    QString table_;
+    QStringList columns_;
+    QList<QVariantList> pending_;
+    int written_ = 0;
+};
+
+QVariant nullable(const QString& text)
+{
+    return text.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+// The time rows of every combination, by zhID, in the order the items were entered.
+QHash<int, QList<TimeRow>> combinations(db::Connection& c)
+{
+    db::Query q(QStringLiteral("SELECT z.zhID, d.bcID, t.bcname, t.type, t.bcxingz, d.shangban, "
+                               "d.xiaban, d.shangqlimit, d.shanghlimit, d.xiaqlimit, d.xiahlimit, "
+                               "d.\"limit\", d.jiaban, d.shangka, d.xiaka, d.kuatian "
+                               "FROM zhbanci z JOIN daytype t ON t.bcID = z.bcID "
+                               "JOIN datime d ON d.bcID = z.bcID ORDER BY z.zhID, z.id, d.id"),
+                c);
+    q.exec();
+    QHash<int, QList<TimeRow>> result;
+    while (q.next()) {
+        TimeRow r;
+        r.bcID = q.value(1).toInt();
+        r.bcname = q.value(2).toString().trimmed();
+        r.bctype = q.value(3).toString().trimmed();
+        r.bcxingz = q.value(4).toString().trimmed();
+        r.shangban = q.value(5).toString();
+        r.xiaban = q.value(6).toString();
+        r.shangqlimit = q.value(7).toInt();
+        r.shanghlimit = q.value(8).toInt();
+        r.xiaqlimit = q.value(9).toInt();
+        r.xiahlimit = q.value(10).toInt();
+        r.limit = q.value(11).toInt();
+        r.jiaban = q.value(12).toInt() != 0;
+        r.shangka = q.value(13).toInt() != 0;
+        r.xiaka = q.value(14).toInt() != 0;
+        r.kuatian = q.value(15).toInt() != 0;
+        result[q.value(0).toInt()].append(r);
+    }
+    return result;
+}
+
+// One scheduled or registered work period of an employee's day, with the day's combination.
+struct DayPlan {
+    QString zhname;
+    QList<PeriodDef> periods;
+};
+
+QString minutesStep(int done, int total)
+{
+    return QStringLiteral("匹配刷卡记录：%1 / %2 名员工").arg(done).arg(total);
+}
+
+}  // namespace
+
+int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const QDateTime& endTime,
+                  const QString& perdept, const AttendanceProgress& progress)
+{
+    const DayRange days = checkedDays(begTime, endTime);
+    checkScope(c, flat, perdept);
+    db::Transaction t(c);
+    // The day before the run is matched too, without storing it, so a night shift that ended on
+    // the first morning keeps its clock-out.
+    const QDate context = days.first.addDays(-1);
+    longjob::checkpoint(progress, 0, 1, QStringLiteral("读取排班"));
+    const QHash<int, QList<TimeRow>> combos = combinations(c);
+
+    QHash<QString, QMap<QDate, DayPlan>> plans;
+    {
+        db::Query q(QStringLiteral("SELECT personnelid, pdate, zhID, zhname FROM paiban WHERE "
+                                   "pdate >= :f AND pdate <= :l AND %1")
+                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                    c);
+        q.bind(QStringLiteral(":f"), context).bind(QStringLiteral(":l"), days.last);
+        bindScope(q, flat, perdept);
+        q.exec();
+        while (q.next()) {
+            const QDate day = db::toDate(q.value(1));
+            DayPlan& plan = plans[q.value(0).toString()][day];
+            plan.zhname = q.value(3).toString();
+            for (const TimeRow& row : combos.value(q.value(2).toInt()))
+                plan.periods.append(periodOn(day, row));
+        }
+    }
+    {
+        db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime FROM jiaban WHERE "
+                                   "typeid = '10' AND begtime >= :f AND begtime < :l AND %1")
+                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                    c);
+        q.bind(QStringLiteral(":f"), QDateTime(context, QTime(0, 0)))
+            .bind(QStringLiteral(":l"), QDateTime(days.last.addDays(1), QTime(0, 0)));
+        bindScope(q, flat, perdept);
+        q.exec();
+        while (q.next()) {
+            const QDateTime from = db::toDateTime(q.value(1));
+            const QDateTime to = db::toDateTime(q.value(2));
+            if (!from.isValid() || !to.isValid()) continue;
+            plans[q.value(0).toString()][from.date()].periods.append(
+                registeredOvertime(toSecs(from), toSecs(to)));
+        }
+    }
+
+    longjob::checkpoint(progress, 0, 1, QStringLiteral("读取刷卡记录"));
+    // Clock punches belong to whoever held the card at the time; manual punches name the
+    // employee.
+    QHash<QString, std::vector<Secs>> punches;
+    {
+        const QString scope = scopeFilter(flat, QStringLiteral("h.personnelid"));
+        db::Query q(
+            QStringLiteral(
+                "SELECT h.personnelid, k.kadateTime FROM kaoqinshuju k JOIN kardhistory h "
+                "ON h.kardNO = k.kaNO AND (h.fromtime IS NULL OR h.fromtime <= "
+                "k.kadateTime) AND (h.totime IS NULL OR k.kadateTime < h.totime) "
+                "WHERE k.kadateTime >= :f AND k.kadateTime < :l AND %1 "
+                "UNION ALL SELECT h.personnelid, h.kadateTime FROM kaoqinrengong h "
+                "WHERE h.kadateTime >= :f2 AND h.kadateTime < :l2 AND %2")
+                .arg(scope, QString(scope).replace(QLatin1String(":k"), QLatin1String(":k2"))),
+            c);
+        const QDateTime from(context, QTime(0, 0));
+        const QDateTime to(days.last.addDays(2), QTime(0, 0));
+        q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
+        q.bind(QStringLiteral(":f2"), from).bind(QStringLiteral(":l2"), to);
+        if (flat != Everyone) {
+            q.bind(QStringLiteral(":k"), perdept.trimmed());
+            q.bind(QStringLiteral(":k2"), perdept.trimmed());
+        }
+        q.exec();
+        while (q.next()) {
+            const QDateTime when = db::toDateTime(q.value(1));
+            if (when.isValid()) punches[q.value(0).toString()].push_back(toSecs(when));
+        }
+    }
+
+    {
+        db::Query q(QStringLiteral("DELETE FROM kqmatch WHERE pdate >= :f AND pdate <= :l AND %1")
+                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                    c);
+        q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
+        bindScope(q, flat, perdept);
+        q.exec();
+    }
+
+    RowWriter writer(c, QStringLiteral("kqmatch"),
+                     {QStringLiteral("personnelid"), QStringLiteral("pdate"), QStringLiteral("seq"),
+                      QStringLiteral("zhname"), QStringLiteral("bcID"), QStringLiteral("bcname"),
+                      QStringLiteral("bctype"), QStringLiteral("bcxingz"), QStringLiteral("kind"),
+                      QStringLiteral("pstart"), QStringLiteral("pend"), QStringLiteral("shangka"),
+                      QStringLiteral("xiaka"), QStringLiteral("grace"), QStringLiteral("inpunch"),
+                      QStringLiteral("outpunch"), QStringLiteral("normal")});
+    QStringList employees = plans.keys();
+    std::sort(employees.begin(), employees.end());
+    int employeeDays = 0;
+    const int total = int(employees.size());
+    for (int e = 0; e < total; ++e) {
+        if (e % 100 == 0) longjob::checkpoint(progress, e, total, minutesStep(e, total));
+        const QString& id = employees[e];
+        std::vector<Secs> own = punches.take(id);
+        std::sort(own.begin(), own.end());
+        mergeRepeatedPunches(own);
+        size_t next = 0;
+        const QMap<QDate, DayPlan>& days_ = plans[id];
+        for (auto it = days_.cbegin(); it != days_.cend(); ++it) {
+            const QList<Match> matches = matchDay(it->periods, own, &next);
+            if (it.key() < days.first || matches.isEmpty()) continue;
+            ++employeeDays;
+            int seq = 0;
+            for (const Match& m : matches) {
+                const Minutes plain = minutesOf(m, {});
+                const bool normal = m.kind == Normal ? !plain.abnormal : true;
+                writer.add({id, it.key(), ++seq, nullable(it->zhname), m.def.bcID, m.def.bcname,
+                            m.def.bctype, m.def.bcxingz, m.kind, storedText(m.def.start),
+                            storedText(m.def.end), m.def.waiveIn ? 1 : 0, m.def.waiveOut ? 1 : 0,
+                            m.def.grace, storedText(m.in), storedText(m.out), normal ? 1 : 0});
+            }
+        }
+    }
+    writer.flush();
+    longjob::checkpoint(progress, total, total, minutesStep(total, total));
+    t.commit();
+    return employeeDays;
+}
+
+QList<AttendanceDay> SP_kaoqin(db::Connection& c, int flat, const QDateTime& begTime,
+                               const QDateTime& endTime, const QString& perdept)
+{
+    computeKaoqin(c, flat, begTime, endTime, perdept);
+    const DayRange days = processingDays(begTime, endTime);
+    db::Query q(QStringLiteral("SELECT m.personnelid, p.personnelname, p.deptname, m.pdate, "
+                               "m.bcname, min(m.inpunch), max(m.outpunch), min(m.normal), "
+                               "min(m.seq) AS firstseq FROM kqmatch m LEFT JOIN personnel p ON "
+                               "p.personnelid = m.personnelid WHERE m.pdate >= :f AND m.pdate <= "
+                               ":l AND %1 GROUP BY m.personnelid, p.personnelname, p.deptname, "
+                               "m.pdate, m.bcID, m.bcname ORDER BY m.personnelid, m.pdate, "
+                               "firstseq")
+                    .arg(scopeFilter(flat, QStringLiteral("m.personnelid"))),
+                c);
+    q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
+    bindScope(q, flat, perdept);
+    q.exec();
+    QList<AttendanceDay> rows;
+    while (q.next()) {
+        AttendanceDay d;
+        d.personnelid = q.value(0).toString();
+        d.personnelname = q.value(1).toString();
+        d.deptname = q.value(2).toString();
+        d.pday = db::toDate(q.value(3));
+        d.PYear = d.pday.year();
+        d.Pmonth = d.pday.month();
+        d.bcname = q.value(4).toString();
+        d.shangban = db::toDateTime(q.value(5));
+        d.xiaban = db::toDateTime(q.value(6));
+        d.biao = q.value(7).toInt() != 0;
+        rows << d;
+    }
+    return rows;
+}
+
+namespace {
+
+// The exceptions of the scope's employees over the days, as covered intervals by employee.
+QHash<QString, QList<Cover>> covers(db::Connection& c, int flat, const QString& key,
+                                    const DayRange& days)
+{
+    QHash<QString, QString> names;
+    {
+        db::Query q(QStringLiteral("SELECT typeid, type FROM ObjectType WHERE label IN "
+                                   "('waiqin', 'gongxiu')"),
+                    c);
+        q.exec();
+        while (q.next()) names.insert(q.value(0).toString().trimmed(), q.value(1).toString());
+    }
+    const QDateTime from(days.first.addDays(-1), QTime(0, 0));
+    const QDateTime to(days.last.addDays(2), QTime(0, 0));
+    QHash<QString, QList<Cover>> result;
+    {
+        db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM jiaban "
+                                   "WHERE typeid IN ('9', '11', '12') AND begtime < :l AND "
+                                   "endtime > :f AND %1")
+                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                    c);
+        q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
+        bindScope(q, flat, key);
+        q.exec();
+        while (q.next()) {
+            const QDateTime b = db::toDateTime(q.value(1));
+            const QDateTime e = db::toDateTime(q.value(2));
+            if (!b.isValid() || !e.isValid()) continue;
+            const QString code = q.value(3).toString().trimmed();
+            result[q.value(0).toString()].append({toSecs(b), toSecs(e), code, names.value(code)});
+        }
+    }
+    {
+        // A public rest or stoppage covers every day from its first to its last, each day from
+        // its start time to its end time (the next day when the end is not after the start).
+        db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM tinggong "
+                                   "WHERE typeid IN ('13', '15') AND begtime < :l AND endtime >= "
+                                   ":f AND %1")
+                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                    c);
+        q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
+        bindScope(q, flat, key);
+        q.exec();
+        while (q.next()) {
+            const QDateTime b = db::toDateTime(q.value(1));
+            const QDateTime e = db::toDateTime(q.value(2));
+            if (!b.isValid() || !e.isValid()) continue;
+            const QString code = q.value(3).toString().trimmed();
+            const Secs startOfDay = b.time().msecsSinceStartOfDay() / 1000;
+            Secs endOfDay = e.time().msecsSinceStartOfDay() / 1000;
+            if (endOfDay <= startOfDay) endOfDay += 86400;
+            const QDate firstDay = std::max(b.date(), from.date());
+            const QDate lastDay = std::min(e.date(), to.date());
+            QList<Cover>& list = result[q.value(0).toString()];
+            for (QDate d = firstDay; d <= lastDay; d = d.addDays(1))
+                list.append(
+                    {toSecs(d) + startOfDay, toSecs(d) + endOfDay, code, names.value(code)});
+        }
+    }
+    for (QList<Cover>& list : result)
+        std::sort(list.begin(), list.end(),
+                  [](const Cover& a, const Cover& b) { return a.from < b.from; });
+    return result;
+}
+
+}  // namespace
+
+int computeKaoqintongji(db::Connection& c, int flat, const QDateTime& begtime,
+                        const QDateTime& endtime, const QString& pername,
+                        const AttendanceProgress& progress)
+{
+    const DayRange days = checkedDays(begtime, endtime);
+    checkScope(c, flat, pername);
+    db::Transaction t(c);
+    longjob::checkpoint(progress, 0, 1, QStringLiteral("读取请假、外勤、公休、停工记录"));
+    const QHash<QString, QList<Cover>> exceptions = covers(c, flat, pername, days);
+    {
+        db::Query q(QStringLiteral("DELETE FROM kqslot WHERE pdate >= :f AND pdate <= :l AND %1")
+                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                    c);
+        q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
+        bindScope(q, flat, pername);
+        q.exec();
+    }
+    longjob::checkpoint(progress, 0, 1, QStringLiteral("计算出勤时间"));
+    db::Query q(QStringLiteral("SELECT personnelid, pdate, seq, bcID, bcname, bcxingz, kind, "
+                               "pstart, pend, shangka, xiaka, grace, inpunch, outpunch FROM "
+                               "kqmatch WHERE pdate >= :f AND pdate <= :l AND %1")
+                    .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
+                c);
+    q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
+    bindScope(q, flat, pername);
+    q.exec();
+    RowWriter writer(c, QStringLiteral("kqslot"),
+                     {QStringLiteral("personnelid"), QStringLiteral("pdate"), QStringLiteral("seq"),
+                      QStringLiteral("bcID"), QStringLiteral("Bcname"), QStringLiteral("bcxingz"),
+                      QStringLiteral("kind"), QStringLiteral("shangban"), QStringLiteral("xiaban"),
+                      QStringLiteral("total"), QStringLiteral("Ytotal"), QStringLiteral("jiaban"),
+                      QStringLiteral("typeid"), QStringLiteral("late"), QStringLiteral("early"),
+                      QStringLiteral("absent"), QStringLiteral("exmin"), QStringLiteral("excode"),
+                      QStringLiteral("abnormal")});
+    const QList<Cover> none;
+    while (q.next()) {
+        Match m;
+        const QString id = q.value(0).toString();
+        m.def.bcID = q.value(3).toInt();
+        m.kind = q.value(6).toInt();
+        m.def.start = toSecs(db::toDateTime(q.value(7)));
+        m.def.end = toSecs(db::toDateTime(q.value(8)));
+        m.def.waiveIn = q.value(9).toInt() != 0;
+        m.def.waiveOut = q.value(10).toInt() != 0;
+        m.def.grace = q.value(11).toInt();
+        const QDateTime in = db::toDateTime(q.value(12));
+        const QDateTime out = db::toDateTime(q.value(13));
+        m.in = in.isValid() ? toSecs(in) : kNoPunch;
+        m.out = out.isValid() ? toSecs(out) : kNoPunch;
+        const auto found = exceptions.constFind(id);
+        const Minutes r = minutesOf(m, found == exceptions.cend() ? none : *found);
+        writer.add({id, db::toDate(q.value(1)), q.value(2).toInt(), m.def.bcID, q.value(4),
+                    q.value(5), m.kind, storedText(m.in), storedText(m.out),
+                    r.total ? QVariant(*r.total) : QVariant(QMetaType(QMetaType::Int)), r.Ytotal,
+                    r.overtime ? 1 : 0, nullable(r.note), r.late, r.early, r.absent, r.exmin,
+                    nullable(r.excode), r.abnormal ? 1 : 0});
+        if (writer.written() % 2000 == 0)
+            longjob::checkpoint(progress, 0, 1,
+                                QStringLiteral("计算出勤时间：%1 条").arg(writer.written()));
+    }
+    writer.flush();
+    t.commit();
+    return writer.written();
+}
+
+QList<PersonalDay> sp_personeldate(db::Connection& c, const QDateTime& begtime,
+                                   const QDateTime& endtime, const QString& peronnelid)
+{
+    const QList<AttendanceSlot> rows_ =
+        attendanceSlots(c, OneEmployee, peronnelid, begtime.date(), endtime.date());
+    QList<PersonalDay> days;
+    const auto hhmm = [](const QDateTime& t) {
+        return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+    };
+    for (int i = 0; i < rows_.size();) {
+        PersonalDay d;
+        d.personnelid = rows_[i].personnelid;
+        d.personnelname = rows_[i].personnelname;
+        d.pdate = rows_[i].pdate;
+        QStringList names;
+        QStringList normalPunches;
+        QStringList overtimePunches;
+        for (; i < rows_.size() && rows_[i].pdate == d.pdate; ++i) {
+            const AttendanceSlot& s = rows_[i];
+            if (!names.contains(s.Bcname)) names << s.Bcname;
+            const int worked = s.total.value_or(0);
+            if (s.jiaban) {
+                d.jbtotal += worked;
+                if (overtimePunches.isEmpty())
+                    overtimePunches << hhmm(s.shangban) << hhmm(s.xiaban);
+            } else {
+                d.sbtotal += worked;
+                normalPunches << hhmm(s.shangban) << hhmm(s.xiaban);
+                if (worked > 0) (s.bcxingz == QLatin1String("夜班") ? d.yeban : d.baiban) = 1;
+            }
+            d.laytotal += s.late;
+            d.uptotal += s.early;
+            d.kuangong += s.absent;
+            if (s.excode == QLatin1String("15")) d.tinggong += s.exmin;
+            if (s.excode == QLatin1String("12")) d.qingjia += s.exmin;
+            if (s.excode == QLatin1String("13")) d.xiujia += s.exmin;
+        }
+        while (normalPunches.size() < 4) normalPunches << QString();
+        while (overtimePunches.size() < 2) overtimePunches << QString();
+        d.ptban = (normalPunches.mid(0, 4) + overtimePunches).join(QLatin1Char(','));
+        d.Bcname = names.join(QLatin1Char('/'));
+        d.total = d.sbtotal + d.jbtotal;
+        days << d;
+    }
+    return days;
+}
+
+int sp_cleardate(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime, int flat)
+{
+    if (flat != 1)
+        throw db::DbError(QStringLiteral("清理方式无效（%1）").arg(flat), db::ErrorCode::Refused);
+    const DayRange days = checkedDays(begtime, endtime);
+    db::Transaction t(c);
+    db::Query punches(QStringLiteral("DELETE FROM kaoqinshuju WHERE kadateTime >= :f AND "
+                                     "kadateTime < :l"),
+                      c);
+    punches.bind(QStringLiteral(":f"), QDateTime(days.first, QTime(0, 0)))
+        .bind(QStringLiteral(":l"), QDateTime(days.last.addDays(1), QTime(0, 0)))
+        .exec();
+    const int deleted = punches.rowsAffected();
+    for (const QString& table : {QStringLiteral("kqslot"), QStringLiteral("kqmatch")})
+        db::Query(QStringLiteral("DELETE FROM %1 WHERE pdate >= :f AND pdate <= :l").arg(table), c)
+            .bind(QStringLiteral(":f"), days.first)
+            .bind(QStringLiteral(":l"), days.last)
+            .exec();
+    t.commit();
+    return deleted;
+}
+
+void processAttendance(db::Connection& c, const QDateTime& begTime, const QDateTime& endTime,
+                       const AttendanceProgress& progress)
+{
+    // Two halves of one progress bar: matching, then the minutes.
+    const auto half = [&progress](int base) -> AttendanceProgress {
+        if (!progress) return {};
+        return [&progress, base](int done, int total, const QString& step) {
+            const int scale = std::max(total, 1);
+            return progress(base * scale + done, 2 * scale, step);
+        };
+    };
+    db::Transaction t(c);
+    const QString dd = QStringLiteral("dd");
+    try {
+        computeKaoqin(c, Everyone, begTime, endTime, dd, half(0));
+    } catch (const db::DbError& e) {
+        throw db::DbError(
+            QStringLiteral("考勤数据处理失败（第一步：匹配刷卡记录）：%1").arg(e.message()),
+            e.code(), e.details());
+    }
+    try {
+        computeKaoqintongji(c, Everyone, begTime, endTime, dd, half(1));
+    } catch (const db::DbError& e) {
+        throw db::DbError(
+            QStringLiteral("考勤数据处理失败（第二步：统计出勤时间）：%1").arg(e.message()),
+            e.code(), e.details());
+    }
+    t.commit();
 }
 
 }  // namespace procs
