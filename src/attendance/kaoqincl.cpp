@@ -68,12 +68,6 @@ QString TkaoqinclFrm::statusNote()
     return QStringLiteral("执行数据处理可能花好几分钟的时间甚至30分钟");
 }
 
-QString TkaoqinclFrm::progressText(int done, int total, const QString& step)
-{
-    if (total <= 0) return step;
-    return QStringLiteral("%1（%2 / %3 人）").arg(step).arg(done).arg(total);
-}
-
 void TkaoqinclFrm::setToday(const QDate& today)
 {
     today_ = today;
@@ -109,11 +103,8 @@ bool TkaoqinclFrm::process()
         QStringLiteral("正在处理考勤数据 %1 到 %2")
             .arg(start_.toString(kDayFormat), end_.toString(kDayFormat)),
         [&](const longjob::Progress& progress) {
-            procs::processAttendance(db::Connection::main(), from, until,
-                                     [&progress](int done, int total, const QString& step) {
-                                         return progress(done, total,
-                                                         progressText(done, total, step));
-                                     });
+            // Each step names itself and how many employees it has done.
+            procs::processAttendance(db::Connection::main(), from, until, progress);
         },
         this);
     if (outcome != longjob::Outcome::Done) return false;

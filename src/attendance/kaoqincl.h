@@ -17,8 +17,6 @@ public:
 
     // The warning the status line shows until processing succeeds.
     static QString statusNote();
-    // What the progress dialog shows under its text: the step and how far it is.
-    static QString progressText(int done, int total, const QString& step);
 
     QComboBox* yearBox() const { return year_; }
     QComboBox* monthBox() const { return month_; }

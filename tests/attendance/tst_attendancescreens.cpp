@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -119,7 +120,6 @@ private slots:
     void monthPeriodFollowsThePick();
     void monthProcessingSucceedsAndCloses();
     void monthProcessingFailureKeepsPreviousResults();
-    void progressNamesStepAndCount();
 
     void monthlyReportShowsFiveTotals();
     void monthlyReportKeepsTotalsOnEmptyResult();
@@ -355,35 +355,37 @@ void TestAttendanceScreens::monthProcessingSucceedsAndCloses()
 void TestAttendanceScreens::monthProcessingFailureKeepsPreviousResults()
 {
     addMonthOf007();
+    setClosingDay(25);
     const int before = countOf(QStringLiteral("kqslot"));
+    QVERIFY(before > 0);
     TkaoqinclFrm screen;
     screen.show();
+    screen.setToday(kDay);
+    screen.yearBox()->setCurrentText(QStringLiteral("2026"));
+    screen.monthBox()->setCurrentText(QStringLiteral("3"));
+    QCOMPARE(screen.periodStart(), QDate(2026, 2, 25));
     FakeMessages fake;
-    // The processing fails at its first write: whatever it changed before is rolled back.
+    // The second step fails right after it removed the stored minutes of the period: the whole
+    // run is rolled back, and the minutes are there as before.
+    bool removed = false;
     bool failed = false;
     db::setStatementHook([&](const QString& sql) {
-        const QString s = sql.trimmed().toUpper();
-        if (!failed &&
-            (s.startsWith("INSERT") || s.startsWith("DELETE") || s.startsWith("UPDATE"))) {
+        if (removed && !failed) {
             failed = true;
             throw db::DbError(QStringLiteral("磁盘已满"));
         }
+        if (sql.contains(QLatin1String("DELETE FROM kqslot"))) removed = true;
     });
     QVERIFY(!screen.process());
     db::setStatementHook({});
     QVERIFY(failed);
     QCOMPARE(countOf(QStringLiteral("kqslot")), before);
+    // The screen stays, with its note; the message says which step failed.
     QVERIFY(screen.isVisible());
     QCOMPARE(screen.statusLine()->text(), TkaoqinclFrm::statusNote());
-    QVERIFY(!fake.contains(QStringLiteral("成功执行数据处理，请查询")));
     QCOMPARE(fake.shown.size(), 1);
-}
-
-void TestAttendanceScreens::progressNamesStepAndCount()
-{
-    QCOMPARE(TkaoqinclFrm::progressText(3, 40, QStringLiteral("匹配刷卡")),
-             QStringLiteral("匹配刷卡（3 / 40 人）"));
-    QCOMPARE(TkaoqinclFrm::progressText(0, 0, QStringLiteral("统计")), QStringLiteral("统计"));
+    QVERIFY2(fake.last().contains(QStringLiteral("第二步")), qPrintable(fake.last()));
+    QVERIFY(fake.last().contains(QStringLiteral("磁盘已满")));
 }
 
 void TestAttendanceScreens::monthlyReportShowsFiveTotals()
@@ -572,31 +574,50 @@ void TestAttendanceScreens::comprehensiveReportScopes()
 
 void TestAttendanceScreens::dayReportListsTheDay()
 {
-    addMonthOf007();
-    addSlot({"101", kDay, 1, "08:00", "17:00", 480, 480});
+    // The demo factory: schedules and punches over the previous accounting period.
+    testdb::openFresh(true);
     FakeMessages fake;
     Tdatereportfrm screen;
     QCOMPARE(screen.dateBox()->date(), QDate::currentDate());
-    screen.dateBox()->setDate(QDate(2026, 3, 9));
-    // 查询数据 processes the day for everybody, then lists everybody's rows of the day.
-    QVERIFY(screen.query());
-    QCOMPARE(screen.table()->rowCount(), 3);
-    QCOMPARE(screen.table()->text(0, 0), QStringLiteral("007"));
-    // Choosing a department lists the department's rows of the day without processing.
-    screen.dateBox()->setDate(kDay);
+    const QDate first = PreviousAccountingPeriod().start.addDays(1);
+    QDate day = first;
+    // 查询数据 processes the day for everybody, then lists everybody's rows of that day; the
+    // first days may be a weekend without work.
+    for (; day < first.addDays(7); day = day.addDays(1)) {
+        screen.dateBox()->setDate(day);
+        QVERIFY(screen.query());
+        if (screen.table()->rowCount() > 0) break;
+    }
+    const int stored = Query(QStringLiteral("SELECT COUNT(*) FROM kqslot WHERE pdate = :d"))
+                           .bind(QStringLiteral(":d"), day)
+                           .scalar()
+                           .toInt();
+    QVERIFY(stored > 0);
+    QCOMPARE(screen.table()->rowCount(), stored);
+    QSet<QString> depts;
+    for (const procs::AttendanceSlot& s : screen.rows()) {
+        QCOMPARE(s.pdate, day);
+        depts << s.deptname;
+    }
+    QVERIFY(depts.size() > 1);
+    QCOMPARE(screen.table()->text(0, 0), screen.rows().first().personnelid);
+    QCOMPARE(screen.table()->text(0, 2), day.toString(QStringLiteral("yyyy-MM-dd")));
+
+    // Choosing a department lists its stored rows of the day, without processing again.
+    const QString dept = screen.rows().first().deptname;
     int writes = 0;
     db::setStatementHook([&](const QString& sql) {
         if (!sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) ++writes;
     });
-    const int index = screen.deptBox()->findText(kCutting);
+    const int index = screen.deptBox()->findText(dept);
     QVERIFY(index >= 0);
     screen.deptBox()->setCurrentIndex(index);
     emit screen.deptBox()->activated(index);
     db::setStatementHook({});
     QCOMPARE(writes, 0);
-    QCOMPARE(screen.rows().size(), 1);
-    QCOMPARE(screen.table()->text(0, 1), QStringLiteral("王五"));
-    QCOMPARE(screen.table()->text(0, 6), QStringLiteral("480"));
+    QVERIFY(screen.table()->rowCount() > 0);
+    QVERIFY(screen.table()->rowCount() < stored);
+    for (const procs::AttendanceSlot& s : screen.rows()) QCOMPARE(s.deptname, dept);
     QVERIFY(fake.shown.isEmpty());
 }
 
