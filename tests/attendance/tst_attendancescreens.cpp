@@ -12,6 +12,7 @@
 #include "common/db.h"
 #include "common/screenregistry.h"
 #include "common/xlsxreadback.h"
+#include "server/pieceprocs.h"
 #include "support/fakemessages.h"
 #include "support/seed.h"
 #include "support/testdb.h"
@@ -132,6 +133,11 @@ private slots:
     void dayReportListsTheDay();
     void dayReportAbnormalRows_data();
     void dayReportAbnormalRows();
+
+    void icCardQueryByDepartmentAndPerson();
+    void icCardQueryByMonthTakesItsPeriod();
+    void icCardQueryPrintsAndExports();
+    void personalDaysListTheEmployee();
 
     void clearingAsksAndReports_data();
     void clearingAsksAndReports();
@@ -653,6 +659,180 @@ void TestAttendanceScreens::dayReportAbnormalRows()
     QCOMPARE(shown, employees);
 }
 
+namespace {
+
+// Processes the demo factory's previous accounting period and returns an employee with attendance
+// in it.
+QString processPreviousPeriod()
+{
+    const Period p = PreviousAccountingPeriod();
+    procs::processAttendance(db::Connection::main(), p.start.startOfDay(),
+                             QDateTime(p.end, QTime(23, 59, 59)));
+    return Query(QStringLiteral("SELECT personnelid FROM kqslot ORDER BY personnelid LIMIT 1"))
+        .scalar()
+        .toString();
+}
+
+}  // namespace
+
+void TestAttendanceScreens::icCardQueryByDepartmentAndPerson()
+{
+    testdb::openFresh(true);
+    FakeMessages fake;
+    TkaoqinjiluFrm screen;
+    const Period p = AccountingPeriod();
+    QCOMPARE(screen.fromBox()->date(), p.start);
+    QCOMPARE(screen.toBox()->date(), p.end);
+    QCOMPARE(screen.yearBox()->currentText(), QString::number(p.end.year()));
+    QCOMPARE(screen.monthBox()->currentText(), QString::number(p.end.month()));
+    QVERIFY(screen.byMonthButton()->isChecked());
+    QVERIFY(!screen.fromBox()->isEnabled());
+    screen.byDatesButton()->setChecked(true);
+    QVERIFY(screen.fromBox()->isEnabled());
+    QVERIFY(!screen.yearBox()->isEnabled());
+
+    const Period previous = PreviousAccountingPeriod();
+    const QDate from = previous.start.addDays(2);
+    const QDate to = from.addDays(6);
+    screen.fromBox()->setDate(from);
+    screen.toBox()->setDate(to);
+    screen.allDeptsBox()->setChecked(true);
+    QVERIFY(screen.deptQuery());
+    const QList<procs::AttendanceDay> all = screen.rows();
+    QVERIFY(!all.isEmpty());
+    QCOMPARE(screen.table()->rowCount(), all.size());
+    QSet<QString> people;
+    bool someNormal = false;
+    bool someNot = false;
+    for (int row = 0; row < all.size(); ++row) {
+        const procs::AttendanceDay& d = all.at(row);
+        // From the first day to the last, both included.
+        QVERIFY(d.pday >= from && d.pday <= to);
+        people << d.personnelid;
+        QCOMPARE(screen.table()->isChecked(row, attendancerows::kDayNormalColumn), d.biao);
+        (d.biao ? someNormal : someNot) = true;
+    }
+    QVERIFY(people.size() > 1);
+    // The demo's punches have a few missing or late.
+    QVERIFY(someNormal);
+    QVERIFY(someNot);
+
+    // One employee, looked up on Enter.
+    const QString id = all.first().personnelid;
+    screen.numberBox()->setText(id);
+    QTest::keyClick(screen.numberBox(), Qt::Key_Return);
+    QCOMPARE(screen.nameBox()->text(), all.first().personnelname.trimmed());
+    QVERIFY(screen.personQuery());
+    QVERIFY(!screen.rows().isEmpty());
+    QVERIFY(screen.rows().size() < all.size());
+    for (const procs::AttendanceDay& d : screen.rows()) QCOMPARE(d.personnelid, id);
+
+    // One department.
+    screen.allDeptsBox()->setChecked(false);
+    screen.deptBox()->setCurrentText(all.first().deptname);
+    QVERIFY(screen.deptQuery());
+    QVERIFY(!screen.rows().isEmpty());
+    for (const procs::AttendanceDay& d : screen.rows()) QCOMPARE(d.deptname, all.first().deptname);
+    QVERIFY(fake.shown.isEmpty());
+}
+
+void TestAttendanceScreens::icCardQueryByMonthTakesItsPeriod()
+{
+    setClosingDay(25);
+    FakeMessages fake;
+    TkaoqinjiluFrm screen;
+    screen.yearBox()->setCurrentText(QStringLiteral("2026"));
+    screen.monthBox()->setCurrentText(QStringLiteral("3"));
+    screen.allDeptsBox()->setChecked(true);
+    QVERIFY(screen.deptQuery());
+    const Period month = AccountingPeriodOfMonth(2026, 3);
+    QCOMPARE(screen.fromBox()->date(), month.start);
+    QCOMPARE(screen.toBox()->date(), month.end);
+    QVERIFY(fake.shown.isEmpty());
+}
+
+void TestAttendanceScreens::icCardQueryPrintsAndExports()
+{
+    testdb::openFresh(true);
+    TkaoqinjiluFrm screen;
+    const QDate day = PreviousAccountingPeriod().start.addDays(3);
+    screen.byDatesButton()->setChecked(true);
+    screen.fromBox()->setDate(day.addDays(-2));
+    screen.toBox()->setDate(day);
+    screen.allDeptsBox()->setChecked(true);
+    QVERIFY(screen.deptQuery());
+    QVERIFY(!screen.rows().isEmpty());
+
+    const report::ListReport r =
+        attendancerows::dayReport(screen.rows(), QStringLiteral("宏达制衣"), day);
+    QCOMPARE(r.title, QStringLiteral("员工考勤报表"));
+    QCOMPARE(r.headerLines.join('\n'), QStringLiteral("制表单位：宏达制衣\t时间：") +
+                                           day.toString(QStringLiteral("yyyy-MM-dd")));
+    QStringList captions;
+    for (const report::ListColumn& c : r.columns) captions << c.caption;
+    QCOMPARE(captions, (QStringList{"员工编号", "员工姓名", "部门名称", "时     间", "班   次",
+                                    "上 班 时 间", "下 班 时 间"}));
+    QCOMPARE(r.rows.size(), screen.rows().size());
+    QCOMPARE(r.footerLines, QStringList{QStringLiteral("制单人：\t审核：")});
+
+    RecordingDesktop desktop;
+    screen.button(QStringLiteral("报表导出"))->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    XlsxReadback book(desktop.opened.first());
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    QCOMPARE(book.row(1), (QStringList{"personnelid", "personnelname", "deptname", "PYear",
+                                       "Pmonth", "pday", "bcname", "shangban", "xiaban", "biao"}));
+    QCOMPARE(book.lastRow(), int(screen.rows().size()) + 1);
+    QCOMPARE(book.cell("A2").type, QStringLiteral("s"));
+    QCOMPARE(book.cell("A2").text, screen.rows().first().personnelid);
+}
+
+void TestAttendanceScreens::personalDaysListTheEmployee()
+{
+    testdb::openFresh(true);
+    const QString id = processPreviousPeriod();
+    QVERIFY(!id.isEmpty());
+    const procs::Employee e = procs::employee(db::Connection::main(), id);
+    FakeMessages fake;
+    Tkaoqindatefrm screen;
+    const Period previous = PreviousAccountingPeriod();
+    QCOMPARE(screen.fromBox()->date(), AccountingPeriod().start);
+    screen.fromBox()->setDate(previous.start);
+    screen.toBox()->setDate(previous.end);
+    screen.numberBox()->setText(id);
+    QTest::keyClick(screen.numberBox(), Qt::Key_Return);
+    QCOMPARE(screen.nameBox()->text(), e.name.trimmed());
+    QCOMPARE(screen.deptBox()->text(), e.dept.trimmed());
+    QVERIFY(screen.query());
+    QVERIFY(!screen.rows().isEmpty());
+    const ResultTable* t = screen.table();
+    QCOMPARE(t->rowCount(), screen.rows().size());
+    const procs::PersonalDay& d = screen.rows().first();
+    QCOMPARE(t->text(0, 0), id);
+    QCOMPARE(t->text(0, 2), e.dept.trimmed());
+    QCOMPARE(t->text(0, 3), d.pdate.toString(QStringLiteral("yyyy-MM-dd")));
+    QCOMPARE(t->text(0, 5), d.ptban);
+    QCOMPARE(t->text(0, 6), QString::number(d.total));
+    QCOMPARE(t->text(0, 7), QString::number(d.sbtotal));
+    QCOMPARE(t->text(0, 14), QString());  // 零加
+    QCOMPARE(t->text(0, 15), QString::number(d.xiujia));
+    for (const procs::PersonalDay& row : screen.rows()) {
+        QCOMPARE(row.personnelid, id);
+        QVERIFY(row.pdate >= previous.start && row.pdate <= previous.end);
+    }
+
+    RecordingDesktop desktop;
+    screen.button(QStringLiteral("导出exl"))->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    XlsxReadback book(desktop.opened.first());
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    QCOMPARE(book.row(1).mid(0, 7), (QStringList{"personnelid", "personnelname", "deptname",
+                                                 "pdate", "Bcname", "ptban", "total"}));
+    QCOMPARE(book.lastRow(), int(screen.rows().size()) + 1);
+    QCOMPARE(book.cell("C2").text, e.dept.trimmed());
+    QVERIFY(fake.shown.isEmpty());
+}
+
 void TestAttendanceScreens::clearingAsksAndReports_data()
 {
     QTest::addColumn<bool>("answer");
@@ -663,17 +843,22 @@ void TestAttendanceScreens::clearingAsksAndReports_data()
 void TestAttendanceScreens::clearingAsksAndReports()
 {
     QFETCH(bool, answer);
+    // Punches on the first and last day of the period and just outside it, and minutes computed
+    // inside and outside.
+    for (const char* time : {"2026-02-24 17:00:00", "2026-02-25 08:00:00", "2026-03-25 17:30:00",
+                             "2026-03-26 08:00:00"})
+        Query(QStringLiteral("INSERT INTO kaoqinshuju(kaNO, kadateTime, kanumber) "
+                             "VALUES('C007', :t, '01')"))
+            .bind(QStringLiteral(":t"), QString::fromLatin1(time))
+            .exec();
+    addMonthOf007();
+    addSlot({"007", QDate(2026, 3, 26), 1, "08:00", "12:00", 240, 240});
     FakeMessages fake;
     fake.answers = {answer};
     Tcleardatefrm screen;
     screen.fromBox()->setDate(QDate(2026, 2, 25));
     screen.toBox()->setDate(QDate(2026, 3, 25));
-    int clearing = 0;
-    db::setStatementHook([&](const QString& sql) {
-        if (sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive)) ++clearing;
-    });
     QCOMPARE(screen.clear(), answer);
-    db::setStatementHook({});
     QCOMPARE(screen.periodLabel()->text(), QStringLiteral("统计时间从 2026-02-25--到--2026-03-25"));
     QVERIFY(fake.shown.first().question);
     QCOMPARE(fake.shown.first().text,
@@ -685,9 +870,12 @@ void TestAttendanceScreens::clearingAsksAndReports()
     if (answer) {
         QCOMPARE(fake.shown.size(), 2);
         QCOMPARE(fake.last(), QStringLiteral("执行成功"));
+        QCOMPARE(countOf(QStringLiteral("kaoqinshuju")), 2);
+        QCOMPARE(countOf(QStringLiteral("kqslot")), 1);
     } else {
         QCOMPARE(fake.shown.size(), 1);
-        QCOMPARE(clearing, 0);
+        QCOMPARE(countOf(QStringLiteral("kaoqinshuju")), 4);
+        QCOMPARE(countOf(QStringLiteral("kqslot")), 5);
     }
 }
 
