@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,18 +63,25 @@ TkaoqinjiluFrm::TkaoqinjiluFrm(QWidget* parent) : QWidget(parent)
     name_->setReadOnly(true);
 
     auto* fields = new QGridLayout;
+    const auto place = [this, fields](int row, int column, const QString& caption,
+                                      QWidget* editor) {
+        auto* label = new QLabel(caption, this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setBuddy(editor);
+        fields->addWidget(label, row, column);
+        fields->addWidget(editor, row, column + 1);
+    };
     fields->addWidget(byMonth_, 0, 0);
-    addField(fields, 1, QStringLiteral("年份"), year_, 3);
-    addField(fields, 2, QStringLiteral("月份"), month_, 3);
+    place(0, 1, QStringLiteral("年份"), year_);
+    place(0, 3, QStringLiteral("月份"), month_);
     fields->addWidget(byDates_, 1, 0);
-    addField(fields, 4, QStringLiteral("开始时间"), from_, 3);
-    addField(fields, 5, QStringLiteral("结束时间"), to_, 3);
-    addField(fields, 6, QStringLiteral("部门名称"), dept_, 3);
-    fields->addWidget(allDepts_, 2, 2);
-    addField(fields, 7, QStringLiteral("员工编号"), number_, 3);
-    addField(fields, 8, QStringLiteral("姓名"), name_, 3);
-    // Captions of the first column stand beside the mode buttons: the fields start one pair in.
-    fields->setColumnStretch(6, 1);
+    place(1, 1, QStringLiteral("开始时间"), from_);
+    place(1, 3, QStringLiteral("结束时间"), to_);
+    place(2, 1, QStringLiteral("部门名称"), dept_);
+    fields->addWidget(allDepts_, 2, 3, 1, 2);
+    place(3, 1, QStringLiteral("员工编号"), number_);
+    place(3, 3, QStringLiteral("姓名"), name_);
+    fields->setColumnStretch(5, 1);
 
     table_ = new ResultTable(attendancerows::dayCaptions(), {3, 4}, this,
                              attendancerows::kDayNormalColumn);
