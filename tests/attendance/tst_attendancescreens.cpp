@@ -131,6 +131,8 @@ private slots:
     void comprehensiveReportScopes();
 
     void dayReportListsTheDay();
+    void dayProcessingFailsWhole();
+    void comprehensiveReportPrints();
     void dayReportAbnormalRows_data();
     void dayReportAbnormalRows();
 
@@ -625,6 +627,75 @@ void TestAttendanceScreens::dayReportListsTheDay()
     QVERIFY(screen.table()->rowCount() < stored);
     for (const procs::AttendanceSlot& s : screen.rows()) QCOMPARE(s.deptname, dept);
     QVERIFY(fake.shown.isEmpty());
+}
+
+void TestAttendanceScreens::dayProcessingFailsWhole()
+{
+    testdb::openFresh(true);
+    const QDate day = PreviousAccountingPeriod().start.addDays(3);
+    // A match left from an earlier run: the day's matching replaces it.
+    Query(QStringLiteral("INSERT INTO kqmatch(personnelid, pdate, seq, kind, pstart, pend) "
+                         "VALUES('ZZZ', :d, 1, 0, :s, :e)"))
+        .bind(QStringLiteral(":d"), day)
+        .bind(QStringLiteral(":s"), QDateTime(day, QTime(8, 0)))
+        .bind(QStringLiteral(":e"), QDateTime(day, QTime(12, 0)))
+        .exec();
+    const auto leftOver = [] {
+        return Query(QStringLiteral("SELECT COUNT(*) FROM kqmatch WHERE personnelid = 'ZZZ'"))
+            .scalar()
+            .toInt();
+    };
+    FakeMessages fake;
+    Tdatereportfrm screen;
+    screen.dateBox()->setDate(day);
+    // The minutes fail after the matching has been redone: the matching is rolled back with them.
+    bool removed = false;
+    bool failed = false;
+    db::setStatementHook([&](const QString& sql) {
+        if (removed && !failed) {
+            failed = true;
+            throw db::DbError(QStringLiteral("磁盘已满"));
+        }
+        if (sql.contains(QLatin1String("DELETE FROM kqslot"))) removed = true;
+    });
+    QVERIFY(!screen.query());
+    db::setStatementHook({});
+    QVERIFY(failed);
+    QCOMPARE(leftOver(), 1);
+    QCOMPARE(fake.shown.size(), 1);
+    QCOMPARE(screen.table()->rowCount(), 0);
+    // Run again without the failure, the day is processed and the old match is gone.
+    fake.clear();
+    QVERIFY(screen.query());
+    QCOMPARE(leftOver(), 0);
+    QVERIFY(screen.table()->rowCount() > 0);
+    QVERIFY(fake.shown.isEmpty());
+}
+
+void TestAttendanceScreens::comprehensiveReportPrints()
+{
+    addMonthOf007();
+    Tkaoqincxfrm screen;
+    screen.fromBox()->setDate(QDate(2026, 3, 1));
+    screen.toBox()->setDate(kDay);
+    screen.deptBox()->setCurrentText(kSewing);
+    QVERIFY(screen.query());
+    const report::ListReport r = attendancerows::slotReport(
+        screen.rows(), QStringLiteral("考勤综合报表"),
+        attendancerows::periodLine(QDate(2026, 3, 1), kDay), QStringLiteral("宏达制衣"), kDay);
+    QCOMPARE(r.title, QStringLiteral("考勤综合报表"));
+    QCOMPARE(r.headerLines,
+             (QStringList{"制表单位：宏达制衣\t从 2026-03-01 到 2026-03-10", "时间：2026-03-10"}));
+    QStringList captions;
+    for (const report::ListColumn& c : r.columns) captions << c.caption;
+    QCOMPARE(captions, attendancerows::slotCaptions(true));
+    // The rows as the grid shows them, and the minutes summed under them.
+    QCOMPARE(r.rows.size(), screen.table()->rowCount());
+    for (int column = 0; column < captions.size(); ++column)
+        QCOMPARE(r.rows.at(1).at(column), screen.table()->text(1, column));
+    QCOMPARE(r.summary, screen.table()->footerText());
+    QCOMPARE(r.summary, QStringLiteral("共 4 条    时间（分钟）合计：510"));
+    QVERIFY(!report::layout(r).pages.isEmpty());
 }
 
 void TestAttendanceScreens::dayReportAbnormalRows_data()
