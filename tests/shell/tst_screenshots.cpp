@@ -2,15 +2,24 @@
 // (build/screenshots) and checks that Chinese captions are drawn with a font that has them.
 
 #include "app/application.h"
+#include "attendance/attendancerows.h"
+#include "attendance/cleardate.h"
+#include "attendance/datereport.h"
 #include "attendance/deptban.h"
+#include "attendance/kaoqincl.h"
+#include "attendance/kaoqincx.h"
+#include "attendance/kaoqindate.h"
+#include "attendance/kaoqinjilu.h"
 #include "attendance/kaoqinrecoder.h"
 #include "attendance/paiban.h"
 #include "attendance/paibancx.h"
+#include "attendance/personnelkq.h"
 #include "attendance/rengongka.h"
 #include "common/accountingperiod.h"
 #include "common/appfont.h"
 #include "common/db.h"
 #include "common/output.h"
+#include "common/screenkit.h"
 #include "cutting/printchuangciafrm.h"
 #include "cutting/ticketrun.h"
 #include "cutting/workid.h"
@@ -25,6 +34,7 @@
 #include "piecework/feipiaocx.h"
 #include "piecework/gozisee.h"
 #include "piecework/workertime.h"
+#include "server/attendanceprocs.h"
 #include "shell/connectiondialog.h"
 #include "shell/login.h"
 #include "shell/maincai.h"
@@ -32,6 +42,7 @@
 #include "shell/sysinfo.h"
 #include "support/testdb.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -345,6 +356,66 @@ void TestScreenshots::attendanceScreens()
         // The printed raw records, as a PDF page to look at.
         QVERIFY(report::writePdf(report::layout(raw.listReport()),
                                  QDir(outDir_).filePath(QStringLiteral("rawpunches.pdf"))));
+    }
+    {
+        TkaoqinjiluFrm daily;
+        daily.byDatesButton()->setChecked(true);
+        daily.fromBox()->setDate(previous.start.addDays(2));
+        daily.toBox()->setDate(previous.start.addDays(4));
+        daily.allDeptsBox()->setChecked(true);
+        QVERIFY(daily.deptQuery());
+        save(daily, "iccardquery.png");
+    }
+    {
+        TkaoqinclFrm month;
+        save(month, "monthprocessing.png");
+    }
+    // The reports read what processing stored: the previous period, processed.
+    procs::processAttendance(db::Connection::main(), previous.start.startOfDay(),
+                             QDateTime(previous.end, QTime(23, 59, 59)));
+    const QString someone =
+        db::Query(QStringLiteral("SELECT personnelid FROM kqslot ORDER BY personnelid LIMIT 1"))
+            .scalar()
+            .toString();
+    {
+        Tdatereportfrm day;
+        day.dateBox()->setDate(previous.start.addDays(3));
+        QVERIFY(day.query());
+        save(day, "dayreport.png");
+    }
+    {
+        Tkaoqindatefrm days;
+        days.fromBox()->setDate(previous.start);
+        days.toBox()->setDate(previous.end);
+        days.numberBox()->setText(someone);
+        days.lookUpEmployee();
+        QVERIFY(days.query());
+        save(days, "personaldays.png");
+    }
+    {
+        Tpersonnelkqfrm monthly;
+        monthly.fromBox()->setDate(previous.start);
+        monthly.toBox()->setDate(previous.end);
+        monthly.numberBox()->setText(someone);
+        monthly.lookUpEmployee();
+        QVERIFY(monthly.query());
+        save(monthly, "personalmonth.png");
+        QVERIFY(report::writePdf(report::layout(attendancerows::personalMonthReport(
+                                     monthly.rows(), procs::attendanceTotals(monthly.rows()),
+                                     companyName(), QDate::currentDate())),
+                                 QDir(outDir_).filePath(QStringLiteral("personalmonth.pdf"))));
+    }
+    {
+        Tkaoqincxfrm overview;
+        overview.fromBox()->setDate(previous.start);
+        overview.toBox()->setDate(previous.end);
+        overview.deptBox()->setCurrentIndex(0);
+        QVERIFY(overview.query());
+        save(overview, "comprehensive.png");
+    }
+    {
+        Tcleardatefrm clearing;
+        save(clearing, "clearing.png");
     }
     db::Connection::main().close();
 }
