@@ -138,8 +138,9 @@ namespace {
 
 using namespace attendance;
 
-// Rows written by one statement (PostgreSQL) or one prepared batch (SQLite).
-constexpr int kRowsPerStatement = 100;
+// Rows written by one prepared batch (SQLite) or one statement (PostgreSQL).
+constexpr int kSqliteBatch = 500;
+constexpr int kPostgresBatch = 2000;
 
 // The employees of a scope as a condition on a personnelid column, with :k as its key.
 QString scopeFilter(int flat, const QString& column)
@@ -201,39 +202,85 @@ DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
     return days;
 }
 
-// Writes rows into a table many at a time, kRowsPerStatement rows a batch.
+// An element of a PostgreSQL array literal: NULL, a number, or a quoted text.
+void appendElement(QString& out, const QVariant& value)
+{
+    if (value.isNull()) {
+        out += QStringLiteral("NULL");
+        return;
+    }
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            out += QString::number(value.toLongLong());
+            return;
+        default:
+            break;
+    }
+    QString text = value.typeId() == QMetaType::QDate       ? value.toDate().toString(Qt::ISODate)
+                   : value.typeId() == QMetaType::QDateTime ? db::dateTimeText(value.toDateTime())
+                                                            : value.toString();
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    out += QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Writes rows into a table many at a time. Columns are given as "name:type", the type being
+// the PostgreSQL type of the column's values.
+//   - SQLite: one prepared single-row statement run for every row of a batch.
+//   - PostgreSQL: one statement per batch, each column's values bound as one array and the rows
+//     made by unnest(), so a statement has as many parameters as the table has columns.
 class RowWriter {
 public:
     RowWriter(db::Connection& c, const QString& table, const QStringList& columns)
-        : c_(c), table_(table), columns_(columns)
+        : c_(c),
+          table_(table),
+          sqlite_(c.dialect().isSQLite()),
+          batch_(sqlite_ ? kSqliteBatch : kPostgresBatch)
     {
+        for (const QString& column : columns) {
+            names_ << column.section(QLatin1Char(':'), 0, 0);
+            types_ << column.section(QLatin1Char(':'), 1);
+        }
     }
     void add(QVariantList row)
     {
         pending_.append(std::move(row));
         ++written_;
-        if (pending_.size() == kRowsPerStatement) flush();
+        if (pending_.size() == batch_) flush();
     }
     void flush()
     {
         if (pending_.isEmpty()) return;
-        QString tuple = QStringLiteral("(?");
-        for (int k = 1; k < columns_.size(); ++k) tuple += QStringLiteral(",?");
-        tuple += QLatin1Char(')');
-        const QString insert = QStringLiteral("INSERT INTO %1(%2) VALUES ")
-                                   .arg(table_, columns_.join(QLatin1Char(',')));
-        if (c_.dialect().isSQLite()) {
-            // SQLite: one prepared single-row statement run for every row.
-            QList<QVariantList> columns(columns_.size());
+        const QString insert =
+            QStringLiteral("INSERT INTO %1(%2) ").arg(table_, names_.join(QLatin1Char(',')));
+        const int n = int(names_.size());
+        if (sqlite_) {
+            QList<QVariantList> columns(n);
             for (QVariantList& column : columns) column.reserve(pending_.size());
             for (const QVariantList& row : std::as_const(pending_))
-                for (int k = 0; k < row.size(); ++k) columns[k].append(row[k]);
-            db::Query(insert + tuple, c_).execBatch(columns);
+                for (int k = 0; k < n; ++k) columns[k].append(row[k]);
+            db::Query(insert + QStringLiteral("VALUES (") +
+                          QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) +
+                          QLatin1Char(')'),
+                      c_)
+                .execBatch(columns);
         } else {
-            // PostgreSQL: many rows a statement, for fewer round trips.
-            db::Query q(insert + QStringList(pending_.size(), tuple).join(QLatin1Char(',')), c_);
-            for (const QVariantList& row : std::as_const(pending_))
-                for (const QVariant& value : row) q.add(value);
+            QStringList arrays;
+            for (int k = 0; k < n; ++k) arrays << QStringLiteral("?::%1[]").arg(types_[k]);
+            db::Query q(
+                insert +
+                    QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QLatin1Char(','))),
+                c_);
+            for (int k = 0; k < n; ++k) {
+                QString array = QStringLiteral("{");
+                for (int r = 0; r < pending_.size(); ++r) {
+                    if (r) array += QLatin1Char(',');
+                    appendElement(array, pending_[r][k]);
+                }
+                q.add(array + QLatin1Char('}'));
+            }
             q.exec();
         }
         pending_.clear();
@@ -243,7 +290,10 @@ public:
 private:
     db::Connection& c_;
     QString table_;
-    QStringList columns_;
+    bool sqlite_;
+    int batch_;
+    QStringList names_;
+    QStringList types_;
     QList<QVariantList> pending_;
     int written_ = 0;
 };
@@ -386,13 +436,16 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         q.exec();
     }
 
-    RowWriter writer(c, QStringLiteral("kqmatch"),
-                     {QStringLiteral("personnelid"), QStringLiteral("pdate"), QStringLiteral("seq"),
-                      QStringLiteral("zhname"), QStringLiteral("bcID"), QStringLiteral("bcname"),
-                      QStringLiteral("bctype"), QStringLiteral("bcxingz"), QStringLiteral("kind"),
-                      QStringLiteral("pstart"), QStringLiteral("pend"), QStringLiteral("shangka"),
-                      QStringLiteral("xiaka"), QStringLiteral("grace"), QStringLiteral("inpunch"),
-                      QStringLiteral("outpunch"), QStringLiteral("normal")});
+    RowWriter writer(
+        c, QStringLiteral("kqmatch"),
+        {QStringLiteral("personnelid:text"), QStringLiteral("pdate:date"),
+         QStringLiteral("seq:int"), QStringLiteral("zhname:text"), QStringLiteral("bcID:int"),
+         QStringLiteral("bcname:text"), QStringLiteral("bctype:text"),
+         QStringLiteral("bcxingz:text"), QStringLiteral("kind:int"),
+         QStringLiteral("pstart:timestamp"), QStringLiteral("pend:timestamp"),
+         QStringLiteral("shangka:int"), QStringLiteral("xiaka:int"), QStringLiteral("grace:int"),
+         QStringLiteral("inpunch:timestamp"), QStringLiteral("outpunch:timestamp"),
+         QStringLiteral("normal:int")});
     QStringList employees = plans.keys();
     std::sort(employees.begin(), employees.end());
     int employeeDays = 0;
@@ -556,14 +609,16 @@ int computeKaoqintongji(db::Connection& c, int flat, const QDateTime& begtime,
     q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
     bindScope(q, flat, pername);
     q.exec();
-    RowWriter writer(c, QStringLiteral("kqslot"),
-                     {QStringLiteral("personnelid"), QStringLiteral("pdate"), QStringLiteral("seq"),
-                      QStringLiteral("bcID"), QStringLiteral("Bcname"), QStringLiteral("bcxingz"),
-                      QStringLiteral("kind"), QStringLiteral("shangban"), QStringLiteral("xiaban"),
-                      QStringLiteral("total"), QStringLiteral("Ytotal"), QStringLiteral("jiaban"),
-                      QStringLiteral("typeid"), QStringLiteral("late"), QStringLiteral("early"),
-                      QStringLiteral("absent"), QStringLiteral("exmin"), QStringLiteral("excode"),
-                      QStringLiteral("abnormal")});
+    RowWriter writer(
+        c, QStringLiteral("kqslot"),
+        {QStringLiteral("personnelid:text"), QStringLiteral("pdate:date"),
+         QStringLiteral("seq:int"), QStringLiteral("bcID:int"), QStringLiteral("Bcname:text"),
+         QStringLiteral("bcxingz:text"), QStringLiteral("kind:int"),
+         QStringLiteral("shangban:timestamp"), QStringLiteral("xiaban:timestamp"),
+         QStringLiteral("total:int"), QStringLiteral("Ytotal:int"), QStringLiteral("jiaban:int"),
+         QStringLiteral("typeid:text"), QStringLiteral("late:int"), QStringLiteral("early:int"),
+         QStringLiteral("absent:int"), QStringLiteral("exmin:int"), QStringLiteral("excode:text"),
+         QStringLiteral("abnormal:int")});
     // Read whole before writing: PostgreSQL streams a result row by row, and a statement run
     // meanwhile on the connection would cut it off.
     struct Row {

@@ -178,6 +178,7 @@ private slots:
     void dayCases_data();
     void dayCases();
     void registeredOvertimeAttaches();
+    void namesSurviveTheBatchedWrite();
     void punchesBelongToTheCardHolderOfTheirTime();
     void personalDayRow();
     void dailyRows();
@@ -362,6 +363,24 @@ void TestAttendanceCompute::registeredOvertimeAttaches()
     QCOMPARE(slotsText(dayRows(QStringLiteral("E1"))),
              QStringLiteral("240/240/0/0/0;240/240/0/0/0;90/120/0/0/0J"));
     QCOMPARE(slotsText(dayRows(QStringLiteral("E2"))), QStringLiteral("90/120/0/0/0J"));
+}
+
+void TestAttendanceCompute::namesSurviveTheBatchedWrite()
+{
+    // Quotes, backslashes, commas, braces and the word NULL in names and numbers.
+    const QString name = QStringLiteral("班\\\"次,{NULL} 1");
+    exec(QStringLiteral("UPDATE daytype SET bcname = :v0 WHERE bcname = '白班'"), {name});
+    exec(
+        QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptname, kardNO, "
+                       "zaizhi) VALUES ('N\"U,LL', '怪', '测试部', 'C3', 1)"));
+    schedule(QStringLiteral("N\"U,LL"), kDay, QStringLiteral("白班"));
+    for (const char* p : {"07:50", "12:05", "13:25", "17:35"})
+        punch(QStringLiteral("C3"), QString(), QString::fromLatin1(p));
+    processDay();
+    const QList<AttendanceSlot> rows = dayRows(QStringLiteral("N\"U,LL"));
+    QCOMPARE(slotsText(rows), QStringLiteral("240/240/0/0/0;240/240/0/0/0"));
+    QCOMPARE(rows[0].Bcname, name);
+    QCOMPARE(rows[0].personnelid, QStringLiteral("N\"U,LL"));
 }
 
 void TestAttendanceCompute::punchesBelongToTheCardHolderOfTheirTime()
