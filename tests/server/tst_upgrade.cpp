@@ -3,6 +3,7 @@
 // break a later constraint are settled and reported.
 
 #include "common/db.h"
+#include "server/attendanceprocs.h"
 #include "server/cuttingprocs.h"
 #include "server/dbadmin.h"
 #include "server/pieceprocs.h"
@@ -225,9 +226,34 @@ void roomWork(Connection& c)
         .exec();
 }
 
+void attendance(Connection& c)
+{
+    for (const char* sql :
+         {"INSERT INTO daytype(bcname, type, bcxingz, days, xiaoshi) VALUES ('白班', '正常上班', "
+          "'白天', 1, 8)",
+          "INSERT INTO datime(bcID, shangban, xiaban, shangqlimit, shanghlimit, xiaqlimit, "
+          "xiahlimit, \"limit\") SELECT bcID, '8:00:00', '12:00:00', 30, 20, 10, 30, 5 FROM "
+          "daytype",
+          "INSERT INTO zhtitle(zhname) VALUES ('车缝白班')",
+          "INSERT INTO zhbanci(zhID, bcID) SELECT zhID, bcID FROM zhtitle, daytype",
+          "INSERT INTO paiban(personnelid, pdate, zhID, zhname) SELECT 'A01', '2024-05-06', zhID, "
+          "zhname FROM zhtitle",
+          "INSERT INTO kaname(kanumber, kaname, com, sulv) VALUES (1, '大门', '1', '9600')",
+          "INSERT INTO kaoqinshuju(kaNO, kadateTime, kanumber) VALUES ('C100', '2024-05-06 "
+          "07:52:00', '01'), ('C999', '2024-05-06 07:53:00', '01')",
+          "INSERT INTO kaoqinrengong(personnelid, kadateTime, beizhu) VALUES ('A01', '2024-05-06 "
+          "12:03:00', '2')",
+          "INSERT INTO kaoqingfp(deptid, days, bcdate) VALUES ('02', 2.5, 5)",
+          "INSERT INTO jiaban(personnelid, begtime, endtime, typeid, beizhu) VALUES ('A02', "
+          "'2024-05-06 00:00:00', '2024-05-07 00:00:00', '12', '病假')",
+          "INSERT INTO tinggong(personnelid, begtime, endtime, typeid, beizhu, pizhun) VALUES "
+          "('A03', '2024-05-01 00:00:00', '2024-05-03 00:00:00', '13', '五一', '厂长')"})
+        Query(QString::fromUtf8(sql), c).exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
     {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders}, {4, lotsAndCoupons},
-    {5, pieceRecords},   {6, hourlyRecords},   {7, roomWork},
+    {5, pieceRecords},   {6, hourlyRecords},   {7, roomWork},        {8, attendance},
 };
 
 // --- What a database holds ----------------------------------------------------------------------
@@ -471,6 +497,19 @@ void TestUpgrade::worksAsANewDatabase(int olderVersion)
                          "total, sintime) VALUES('U1', '新员工', 8, 12.5, 100, "
                          "'2026-01-05 08:00:00')"))
         .exec();
+    // Every card held before the upgrade counts as held since always, so older punches stay with
+    // their employee; a card given out now starts a history of its own.
+    if (olderVersion >= 3) {
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM kardhistory WHERE fromtime IS NULL")),
+                 count(QStringLiteral("SELECT count(*) FROM personnel WHERE kardNO <> '' AND "
+                                      "personnelid <> 'U1'")) +
+                     1);
+    }
+    if (olderVersion >= 8) {
+        procs::processAttendance(c, QDateTime(QDate(2024, 5, 6), QTime(0, 0)),
+                                 QDateTime(QDate(2024, 5, 6), QTime(23, 59, 59)));
+        QCOMPARE(count(QStringLiteral("SELECT total FROM kqslot WHERE personnelid = 'A01'")), 240);
+    }
     try {
         Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('U2', 'U-100')"))
             .exec();

@@ -9,12 +9,15 @@
 #include "attendance/kaoqincl.h"
 #include "attendance/kaoqincx.h"
 #include "attendance/kaoqindate.h"
+#include "attendance/kaoqiner.h"
 #include "attendance/kaoqinjilu.h"
 #include "attendance/kaoqinrecoder.h"
 #include "attendance/paiban.h"
 #include "attendance/paibancx.h"
 #include "attendance/personnelkq.h"
 #include "attendance/rengongka.h"
+#include "attendance/tinggong.h"
+#include "attendance/waiqin.h"
 #include "common/accountingperiod.h"
 #include "common/appfont.h"
 #include "common/db.h"
@@ -369,6 +372,28 @@ void TestScreenshots::attendanceScreens()
     {
         TkaoqinclFrm month;
         save(month, "monthprocessing.png");
+    }
+    {
+        Twaiqinfrm exceptions;
+        exceptions.setKind(QStringLiteral("10"));
+        exceptions.fromBox()->setDate(previous.start);
+        exceptions.toBox()->setDate(previous.end);
+        QVERIFY(exceptions.query());
+        save(exceptions, "overtime.png");
+        QVERIFY(report::writePdf(report::layout(exceptions.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("overtime.pdf"))));
+    }
+    {
+        TtinggongFrm stoppages;
+        stoppages.stoppageButton()->setChecked(true);
+        stoppages.fromBox()->setDate(previous.start);
+        stoppages.toBox()->setDate(previous.end);
+        QVERIFY(stoppages.query());
+        save(stoppages, "stoppages.png");
+    }
+    {
+        Tkaoqinerfrm rest;
+        save(rest, "restallowance.png");
     }
     // The reports read what processing stored: the previous period, processed.
     procs::processAttendance(db::Connection::main(), previous.start.startOfDay(),
