@@ -190,6 +190,17 @@ void checkScope(db::Connection& c, int flat, const QString& key)
     }
 }
 
+// A statement over the days from :f to :l and the employees of a scope ("%1", a condition on
+// personnelid), with its values bound.
+db::Query overDays(db::Connection& c, const QString& sql, int flat, const QString& key,
+                   const QVariant& from, const QVariant& to)
+{
+    db::Query q(sql.arg(scopeFilter(flat, QStringLiteral("personnelid"))), c);
+    q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
+    bindScope(q, flat, key);
+    return q;
+}
+
 DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
 {
     const DayRange days = processingDays(begTime, endTime);
@@ -363,12 +374,10 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
 
     QHash<QString, QMap<QDate, DayPlan>> plans;
     {
-        db::Query q(QStringLiteral("SELECT personnelid, pdate, zhID, zhname FROM paiban WHERE "
-                                   "pdate >= :f AND pdate <= :l AND %1")
-                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                    c);
-        q.bind(QStringLiteral(":f"), context).bind(QStringLiteral(":l"), days.last);
-        bindScope(q, flat, perdept);
+        db::Query q = overDays(c,
+                               QStringLiteral("SELECT personnelid, pdate, zhID, zhname FROM "
+                                              "paiban WHERE pdate >= :f AND pdate <= :l AND %1"),
+                               flat, perdept, context, days.last);
         q.exec();
         while (q.next()) {
             const QDate day = db::toDate(q.value(1));
@@ -379,13 +388,12 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         }
     }
     {
-        db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime FROM jiaban WHERE "
-                                   "typeid = '10' AND begtime >= :f AND begtime < :l AND %1")
-                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                    c);
-        q.bind(QStringLiteral(":f"), QDateTime(context, QTime(0, 0)))
-            .bind(QStringLiteral(":l"), QDateTime(days.last.addDays(1), QTime(0, 0)));
-        bindScope(q, flat, perdept);
+        db::Query q = overDays(
+            c,
+            QStringLiteral("SELECT personnelid, begtime, endtime FROM jiaban WHERE typeid = '10' "
+                           "AND begtime >= :f AND begtime < :l AND %1"),
+            flat, perdept, QDateTime(context, QTime(0, 0)),
+            QDateTime(days.last.addDays(1), QTime(0, 0)));
         q.exec();
         while (q.next()) {
             const Secs from = secsOf(q.value(1));
@@ -427,14 +435,9 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         }
     }
 
-    {
-        db::Query q(QStringLiteral("DELETE FROM kqmatch WHERE pdate >= :f AND pdate <= :l AND %1")
-                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                    c);
-        q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
-        bindScope(q, flat, perdept);
-        q.exec();
-    }
+    overDays(c, QStringLiteral("DELETE FROM kqmatch WHERE pdate >= :f AND pdate <= :l AND %1"),
+             flat, perdept, days.first, days.last)
+        .exec();
 
     RowWriter writer(
         c, QStringLiteral("kqmatch"),
@@ -532,13 +535,11 @@ QHash<QString, QList<Cover>> covers(db::Connection& c, int flat, const QString& 
     const QDateTime to(days.last.addDays(2), QTime(0, 0));
     QHash<QString, QList<Cover>> result;
     {
-        db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM jiaban "
-                                   "WHERE typeid IN ('9', '11', '12') AND begtime < :l AND "
-                                   "endtime > :f AND %1")
-                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                    c);
-        q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
-        bindScope(q, flat, key);
+        db::Query q = overDays(c,
+                               QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM "
+                                              "jiaban WHERE typeid IN ('9', '11', '12') AND "
+                                              "begtime < :l AND endtime > :f AND %1"),
+                               flat, key, from, to);
         q.exec();
         while (q.next()) {
             const QDateTime b = db::toDateTime(q.value(1));
@@ -551,13 +552,11 @@ QHash<QString, QList<Cover>> covers(db::Connection& c, int flat, const QString& 
     {
         // A public rest or stoppage covers every day from its first to its last, each day from
         // its start time to its end time (the next day when the end is not after the start).
-        db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM tinggong "
-                                   "WHERE typeid IN ('13', '15') AND begtime < :l AND endtime >= "
-                                   ":f AND %1")
-                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                    c);
-        q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
-        bindScope(q, flat, key);
+        db::Query q = overDays(c,
+                               QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM "
+                                              "tinggong WHERE typeid IN ('13', '15') AND begtime "
+                                              "< :l AND endtime >= :f AND %1"),
+                               flat, key, from, to);
         q.exec();
         while (q.next()) {
             const QDateTime b = db::toDateTime(q.value(1));
@@ -592,22 +591,16 @@ int computeKaoqintongji(db::Connection& c, int flat, const QDateTime& begtime,
     db::Transaction t(c);
     longjob::checkpoint(progress, 0, 1, QStringLiteral("读取请假、外勤、公休、停工记录"));
     const QHash<QString, QList<Cover>> exceptions = covers(c, flat, pername, days);
-    {
-        db::Query q(QStringLiteral("DELETE FROM kqslot WHERE pdate >= :f AND pdate <= :l AND %1")
-                        .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                    c);
-        q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
-        bindScope(q, flat, pername);
-        q.exec();
-    }
+    overDays(c, QStringLiteral("DELETE FROM kqslot WHERE pdate >= :f AND pdate <= :l AND %1"), flat,
+             pername, days.first, days.last)
+        .exec();
     longjob::checkpoint(progress, 0, 1, QStringLiteral("计算出勤时间"));
-    db::Query q(QStringLiteral("SELECT personnelid, pdate, seq, bcID, bcname, bcxingz, kind, "
-                               "pstart, pend, shangka, xiaka, grace, inpunch, outpunch FROM "
-                               "kqmatch WHERE pdate >= :f AND pdate <= :l AND %1")
-                    .arg(scopeFilter(flat, QStringLiteral("personnelid"))),
-                c);
-    q.bind(QStringLiteral(":f"), days.first).bind(QStringLiteral(":l"), days.last);
-    bindScope(q, flat, pername);
+    db::Query q = overDays(c,
+                           QStringLiteral("SELECT personnelid, pdate, seq, bcID, bcname, bcxingz, "
+                                          "kind, pstart, pend, shangka, xiaka, grace, inpunch, "
+                                          "outpunch FROM kqmatch WHERE pdate >= :f AND pdate <= "
+                                          ":l AND %1"),
+                           flat, pername, days.first, days.last);
     q.exec();
     RowWriter writer(
         c, QStringLiteral("kqslot"),
