@@ -534,45 +534,39 @@ QHash<QString, QList<Cover>> covers(db::Connection& c, int flat, const QString& 
     const QDateTime from(days.first.addDays(-1), QTime(0, 0));
     const QDateTime to(days.last.addDays(2), QTime(0, 0));
     QHash<QString, QList<Cover>> result;
-    {
-        db::Query q = overDays(c,
-                               QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM "
-                                              "jiaban WHERE typeid IN ('9', '11', '12') AND "
-                                              "begtime < :l AND endtime > :f AND %1"),
-                               flat, key, from, to);
-        q.exec();
-        while (q.next()) {
-            const QDateTime b = db::toDateTime(q.value(1));
-            const QDateTime e = db::toDateTime(q.value(2));
-            if (!b.isValid() || !e.isValid()) continue;
-            const QString code = q.value(3).toString().trimmed();
-            result[q.value(0).toString()].append({toSecs(b), toSecs(e), code, names.value(code)});
+    // Leave, field work and trips are a row a day; a public rest or stoppage covers every day
+    // from its first to its last, each day from its start time to its end time (the next day
+    // when the end is not after the start).
+    const QString scope = scopeFilter(flat, QStringLiteral("personnelid"));
+    db::Query q(QStringLiteral("SELECT personnelid, begtime, endtime, typeid, 0 FROM jiaban WHERE "
+                               "typeid IN ('9', '11', '12') AND begtime < :l AND endtime > :f "
+                               "AND %1 UNION ALL SELECT personnelid, begtime, endtime, typeid, 1 "
+                               "FROM tinggong WHERE typeid IN ('13', '15') AND begtime < :l2 AND "
+                               "endtime >= :f2 AND %2")
+                    .arg(scope, QString(scope).replace(QLatin1String(":k"), QLatin1String(":k2"))),
+                c);
+    q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);
+    q.bind(QStringLiteral(":f2"), from).bind(QStringLiteral(":l2"), to);
+    if (flat != Everyone)
+        q.bind(QStringLiteral(":k"), key.trimmed()).bind(QStringLiteral(":k2"), key.trimmed());
+    q.exec();
+    while (q.next()) {
+        const QDateTime b = db::toDateTime(q.value(1));
+        const QDateTime e = db::toDateTime(q.value(2));
+        if (!b.isValid() || !e.isValid()) continue;
+        const QString code = q.value(3).toString().trimmed();
+        QList<Cover>& list = result[q.value(0).toString()];
+        if (q.value(4).toInt() == 0) {
+            list.append({toSecs(b), toSecs(e), code, names.value(code)});
+            continue;
         }
-    }
-    {
-        // A public rest or stoppage covers every day from its first to its last, each day from
-        // its start time to its end time (the next day when the end is not after the start).
-        db::Query q = overDays(c,
-                               QStringLiteral("SELECT personnelid, begtime, endtime, typeid FROM "
-                                              "tinggong WHERE typeid IN ('13', '15') AND begtime "
-                                              "< :l AND endtime >= :f AND %1"),
-                               flat, key, from, to);
-        q.exec();
-        while (q.next()) {
-            const QDateTime b = db::toDateTime(q.value(1));
-            const QDateTime e = db::toDateTime(q.value(2));
-            if (!b.isValid() || !e.isValid()) continue;
-            const QString code = q.value(3).toString().trimmed();
-            const Secs startOfDay = b.time().msecsSinceStartOfDay() / 1000;
-            Secs endOfDay = e.time().msecsSinceStartOfDay() / 1000;
-            if (endOfDay <= startOfDay) endOfDay += 86400;
-            const QDate firstDay = std::max(b.date(), from.date());
-            const QDate lastDay = std::min(e.date(), to.date());
-            QList<Cover>& list = result[q.value(0).toString()];
-            for (QDate d = firstDay; d <= lastDay; d = d.addDays(1))
-                list.append(
-                    {toSecs(d) + startOfDay, toSecs(d) + endOfDay, code, names.value(code)});
-        }
+        const Secs startOfDay = b.time().msecsSinceStartOfDay() / 1000;
+        Secs endOfDay = e.time().msecsSinceStartOfDay() / 1000;
+        if (endOfDay <= startOfDay) endOfDay += 86400;
+        const QDate firstDay = std::max(b.date(), from.date());
+        const QDate lastDay = std::min(e.date(), to.date());
+        for (QDate d = firstDay; d <= lastDay; d = d.addDays(1))
+            list.append({toSecs(d) + startOfDay, toSecs(d) + endOfDay, code, names.value(code)});
     }
     for (QList<Cover>& list : result)
         std::sort(list.begin(), list.end(),
