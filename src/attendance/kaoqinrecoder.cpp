@@ -1,5 +1,6 @@
 #include "attendance/kaoqinrecoder.h"
 
+#include "attendance/processingcommon.h"
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/entermovesfocus.h"
@@ -81,13 +82,7 @@ Tkaoqinrecoderfrm::Tkaoqinrecoderfrm(QWidget* parent) : QWidget(parent)
 
     guarded(
         [this] {
-            db::Query q(
-                QStringLiteral("SELECT DISTINCT deptname FROM dept "
-                               "WHERE deptname IS NOT NULL ORDER BY deptname"));
-            q.exec();
-            while (q.next()) dept_->addItem(q.value(0).toString().trimmed());
-            dept_->setCurrentIndex(-1);
-            dept_->setEditText(QString());
+            fillDepartments(dept_);
             const Period p = AccountingPeriod();
             from_->setDate(p.start);
             to_->setDate(p.end);

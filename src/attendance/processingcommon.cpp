@@ -19,6 +19,7 @@ void fillDepartments(QComboBox* box)
         if (!name.isEmpty()) box->addItem(name);
     }
     box->setCurrentIndex(-1);
+    if (box->isEditable()) box->setEditText(QString());
 }
 
 bool hasRows(qsizetype count, const QString& text, QWidget* parent)

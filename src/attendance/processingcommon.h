@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the attendance processing and report screens share.
+// Small pieces the attendance screens share.
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "attendance/tinggong.h"
 
 #include "attendance/gongxiu.h"
+#include "attendance/processingcommon.h"
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/entermovesfocus.h"
@@ -83,13 +84,7 @@ TtinggongFrm::TtinggongFrm(QWidget* parent) : QWidget(parent)
 
     guarded(
         [this] {
-            db::Query depts(
-                QStringLiteral("SELECT DISTINCT deptname FROM dept "
-                               "WHERE deptname IS NOT NULL ORDER BY deptname"));
-            depts.exec();
-            while (depts.next()) dept_->addItem(depts.value(0).toString().trimmed());
-            dept_->setCurrentIndex(-1);
-            dept_->setEditText(QString());
+            fillDepartments(dept_);
             const Period p = AccountingPeriod();
             from_->setDate(p.start);
             to_->setDate(p.end);

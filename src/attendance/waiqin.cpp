@@ -1,6 +1,7 @@
 #include "attendance/waiqin.h"
 
 #include "attendance/jiaban.h"
+#include "attendance/processingcommon.h"
 #include "attendance/qingout.h"
 #include "common/accountingperiod.h"
 #include "common/db.h"
@@ -97,13 +98,7 @@ Twaiqinfrm::Twaiqinfrm(QWidget* parent) : QWidget(parent)
                 kind_->addItem(kinds.value(1).toString().trimmed(),
                                kinds.value(0).toString().trimmed());
             kind_->setCurrentIndex(-1);
-            db::Query depts(
-                QStringLiteral("SELECT DISTINCT deptname FROM dept "
-                               "WHERE deptname IS NOT NULL ORDER BY deptname"));
-            depts.exec();
-            while (depts.next()) dept_->addItem(depts.value(0).toString().trimmed());
-            dept_->setCurrentIndex(-1);
-            dept_->setEditText(QString());
+            fillDepartments(dept_);
             const Period p = AccountingPeriod();
             from_->setDate(p.start);
             to_->setDate(p.end);
