@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QTimeZone>
 
 namespace db {
 
@@ -214,6 +215,18 @@ bool Connection::setUpSession(QString* error)
             execute(QStringLiteral("PRAGMA cache_size=-65536"));
         } else {
             execute(QStringLiteral("SET client_min_messages TO WARNING"));
+            // The server's "now" (row defaults, the card history) in the workstation's time
+            // zone, as the time clocks and SQLite's localtime keep it. A zone the server does
+            // not know leaves the server's own.
+            const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+            if (!zone.isEmpty()) {
+                try {
+                    Query(QStringLiteral("SELECT set_config('TimeZone', :z, false)"), *this)
+                        .bind(QStringLiteral(":z"), zone)
+                        .exec();
+                } catch (const DbError&) {
+                }
+            }
         }
     } catch (const DbError& e) {
         if (error) *error = e.details().isEmpty() ? e.message() : e.details();

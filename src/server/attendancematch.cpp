@@ -22,7 +22,7 @@ bool isNormal(const PeriodDef& p)
 
 bool attaches(const PeriodDef& p)
 {
-    return !p.overtime && (p.registered || p.bctype == kAttachedOvertime);
+    return p.registered || p.bctype == kAttachedOvertime;
 }
 
 struct Window {
@@ -147,8 +147,16 @@ void mergeRepeatedPunches(std::vector<Secs>& punches)
     punches.resize(kept + 1);
 }
 
-QList<Match> matchDay(const QList<PeriodDef>& periods, const std::vector<Secs>& punches,
-                      size_t* next)
+namespace {
+
+// A day's periods in time order, which of them lean on another, and the punch windows.
+struct DayPlan {
+    QList<Match> matches;
+    QList<int> attachedTo;
+    std::vector<Window> windows;
+};
+
+DayPlan planDay(const QList<PeriodDef>& periods)
 {
     QList<Match> matches;
     for (const PeriodDef& p : periods) matches.append({p, isNormal(p) ? Normal : Overtime});
@@ -202,6 +210,21 @@ QList<Match> matchDay(const QList<PeriodDef>& periods, const std::vector<Secs>& 
         if (a.anchor != b.anchor) return a.anchor < b.anchor;
         return !a.in && b.in;
     });
+    return {matches, attachedTo, windows};
+}
+
+}  // namespace
+
+QList<Match> matchDay(const QList<PeriodDef>& periods, const std::vector<Secs>& punches,
+                      size_t* next, const QList<PeriodDef>& nextDay)
+{
+    DayPlan plan = planDay(periods);
+    QList<Match>& matches = plan.matches;
+    const QList<int>& attachedTo = plan.attachedTo;
+    const std::vector<Window>& windows = plan.windows;
+    // The first window of the next scheduled day: the day's last clock-out leaves it its punch.
+    std::vector<Window> after;
+    if (!nextDay.isEmpty()) after = planDay(nextDay).windows;
 
     size_t from = *next;
     for (size_t w = 0; w < windows.size(); ++w) {
@@ -215,7 +238,9 @@ QList<Match> matchDay(const QList<PeriodDef>& periods, const std::vector<Secs>& 
         if (!win.in) {
             // The latest punch the next window can do without: one outside it, or one after
             // which the next window still finds a punch of its own.
-            const Window* following = w + 1 < windows.size() ? &windows[w + 1] : nullptr;
+            const Window* following = w + 1 < windows.size() ? &windows[w + 1]
+                                      : after.empty()        ? nullptr
+                                                             : &after.front();
             bool found = false;
             for (size_t k = last; k-- > first && !found;) {
                 bool spare = !following || !following->holds(punches[k]);
@@ -322,8 +347,9 @@ Minutes minutesOf(const Match& match, const QList<Cover>& covers)
     }
     int late = in > start ? int((in - start) / kMinute) : 0;
     int early = out < end ? int((end - out) / kMinute) : 0;
-    if (late <= p.grace) late = 0;
-    if (early <= p.grace) early = 0;
+    // The grace forgives lateness and early leaving; overtime counts the minutes really worked.
+    if (!r.overtime && late <= p.grace) late = 0;
+    if (!r.overtime && early <= p.grace) early = 0;
     const int length = int((end - start) / kMinute);
     const int worked = std::max(0, length - excused - late - early) + credited;
     if (r.overtime) {

@@ -91,10 +91,11 @@ struct Match {
 void mergeRepeatedPunches(std::vector<Secs>& punches);
 
 // Matches a day's periods (any order) to the sorted punches from index *next on, and moves
-// *next past the last punch used, so the next day starts after it. Returns the periods in
-// time order.
+// *next past the last punch used, so the next day starts after it. nextDay, the periods of the
+// employee's next scheduled day, keeps the day's last clock-out from taking the punch that the
+// next day's first clock-in needs. Returns the periods in time order.
 QList<Match> matchDay(const QList<PeriodDef>& periods, const std::vector<Secs>& punches,
-                      size_t* next);
+                      size_t* next, const QList<PeriodDef>& nextDay = {});
 
 // An interval covered by an exception (leave, field work, trip, public rest, stoppage).
 struct Cover {

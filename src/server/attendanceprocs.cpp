@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/longjob.h"
 #include "server/attendancematch.h"
+#include "server/shifttimes.h"
 
 #include <QHash>
 #include <QSet>
@@ -201,6 +202,15 @@ db::Query overDays(db::Connection& c, const QString& sql, int flat, const QStrin
     return q;
 }
 
+// Two workstations processing overlapping days one after the other, not at once: each replaces
+// the rows of its days, and interleaved they would both insert the same keys. SQLite already
+// lets one writer in at a time.
+void serialize(db::Connection& c, const QString& table)
+{
+    if (!c.dialect().isSQLite())
+        c.execute(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
 DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
 {
     const DayRange days = processingDays(begTime, endTime);
@@ -216,7 +226,7 @@ DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
 // An element of a PostgreSQL array literal: NULL, a number, or a quoted text.
 void appendElement(QString& out, const QVariant& value)
 {
-    if (value.isNull()) {
+    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
         out += QStringLiteral("NULL");
         return;
     }
@@ -342,6 +352,10 @@ QHash<int, QList<TimeRow>> combinations(db::Connection& c)
         r.shangka = q.value(13).toInt() != 0;
         r.xiaka = q.value(14).toInt() != 0;
         r.kuatian = q.value(15).toInt() != 0;
+        // A time row never filled in (start and end the same) is no work period.
+        const QTime from = shifttimes::parse(r.shangban);
+        const QTime to = shifttimes::parse(r.xiaban);
+        if (!from.isValid() || !to.isValid() || from == to) continue;
         result[q.value(0).toInt()].append(r);
     }
     return result;
@@ -366,6 +380,7 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
     const DayRange days = checkedDays(begTime, endTime);
     checkScope(c, flat, perdept);
     db::Transaction t(c);
+    serialize(c, QStringLiteral("kqmatch"));
     // The day before the run is matched too, without storing it, so a night shift that ended on
     // the first morning keeps its clock-out.
     const QDate context = days.first.addDays(-1);
@@ -399,8 +414,23 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
             const Secs from = secsOf(q.value(1));
             const Secs to = secsOf(q.value(2));
             if (from == kNoPunch || to == kNoPunch) continue;
-            plans[q.value(0).toString()][fromSecs(from).date()].periods.append(
-                registeredOvertime(from, to));
+            // Overtime that follows a period of the day before (a night shift ending in the
+            // morning) belongs to that day, so it can lean on it.
+            QMap<QDate, DayPlan>& own = plans[q.value(0).toString()];
+            QDate day = fromSecs(from).date();
+            const auto before = own.constFind(day.addDays(-1));
+            if (before != own.cend())
+                for (const PeriodDef& p : before->periods)
+                    if (p.end <= from && from - p.end <= 3600) day = day.addDays(-1);
+            QList<PeriodDef>& periods = own[day].periods;
+            const PeriodDef overtime = registeredOvertime(from, to);
+            // The same overtime entered twice (for the department and for the employee) counts
+            // once.
+            const bool twice =
+                std::any_of(periods.cbegin(), periods.cend(), [&](const PeriodDef& p) {
+                    return p.registered && p.start == overtime.start && p.end == overtime.end;
+                });
+            if (!twice) periods.append(overtime);
         }
     }
 
@@ -462,7 +492,10 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         size_t next = 0;
         const QMap<QDate, DayPlan>& days_ = plans[id];
         for (auto it = days_.cbegin(); it != days_.cend(); ++it) {
-            const QList<Match> matches = matchDay(it->periods, own, &next);
+            const auto following = std::next(it);
+            const QList<Match> matches =
+                matchDay(it->periods, own, &next,
+                         following == days_.cend() ? QList<PeriodDef>() : following->periods);
             if (it.key() < days.first || matches.isEmpty()) continue;
             ++employeeDays;
             int seq = 0;
@@ -568,9 +601,20 @@ QHash<QString, QList<Cover>> covers(db::Connection& c, int flat, const QString& 
         for (QDate d = firstDay; d <= lastDay; d = d.addDays(1))
             list.append({toSecs(d) + startOfDay, toSecs(d) + endOfDay, code, names.value(code)});
     }
-    for (QList<Cover>& list : result)
+    // Overlapping exceptions (a leave inside a stoppage, one leave entered twice) cover their
+    // time once: the earlier one names it.
+    for (QList<Cover>& list : result) {
         std::sort(list.begin(), list.end(),
                   [](const Cover& a, const Cover& b) { return a.from < b.from; });
+        QList<Cover> merged;
+        for (const Cover& cover : std::as_const(list)) {
+            if (!merged.isEmpty() && cover.from < merged.last().to)
+                merged.last().to = std::max(merged.last().to, cover.to);
+            else
+                merged.append(cover);
+        }
+        list = merged;
+    }
     return result;
 }
 
@@ -583,6 +627,7 @@ int computeKaoqintongji(db::Connection& c, int flat, const QDateTime& begtime,
     const DayRange days = checkedDays(begtime, endtime);
     checkScope(c, flat, pername);
     db::Transaction t(c);
+    serialize(c, QStringLiteral("kqslot"));
     longjob::checkpoint(progress, 0, 1, QStringLiteral("读取请假、外勤、公休、停工记录"));
     const QHash<QString, QList<Cover>> exceptions = covers(c, flat, pername, days);
     overDays(c, QStringLiteral("DELETE FROM kqslot WHERE pdate >= :f AND pdate <= :l AND %1"), flat,
@@ -702,7 +747,12 @@ int sp_cleardate(db::Connection& c, const QDateTime& begtime, const QDateTime& e
 {
     if (flat != 1)
         throw db::DbError(QStringLiteral("清理方式无效（%1）").arg(flat), db::ErrorCode::Refused);
-    const DayRange days = checkedDays(begtime, endtime);
+    // The days from the first date up to the day before the second: a period's end is the
+    // closing day, which starts the next period and stays. The same date twice is that day.
+    const QDate first = begtime.date();
+    const QDate second = endtime.date();
+    const DayRange days =
+        checkedDays(first.startOfDay(), (second > first ? second : first.addDays(1)).startOfDay());
     db::Transaction t(c);
     db::Query punches(QStringLiteral("DELETE FROM kaoqinshuju WHERE kadateTime >= :f AND "
                                      "kadateTime < :l"),

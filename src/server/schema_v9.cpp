@@ -17,7 +17,7 @@ void cardHistoryTriggers(db::Connection& c)
     if (c.engine() == db::Engine::PostgreSQL) {
         c.execute(QStringLiteral(
             "CREATE FUNCTION kardhistory_track() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-            "DECLARE t TIMESTAMP(0) DEFAULT LOCALTIMESTAMP(0);\n"
+            "DECLARE t TIMESTAMP(0) DEFAULT date_trunc('second', LOCALTIMESTAMP);\n"
             "BEGIN\n"
             "  IF TG_OP = 'DELETE' THEN\n"
             "    UPDATE kardhistory SET totime = t WHERE personnelid = OLD.personnelid\n"
@@ -34,6 +34,7 @@ void cardHistoryTriggers(db::Connection& c)
             "      AND totime IS NULL;\n"
             "  END IF;\n"
             "  IF coalesce(NEW.kardNO, '') <> '' THEN\n"
+            "    UPDATE kardhistory SET totime = t WHERE kardNO = NEW.kardNO AND totime IS NULL;\n"
             "    INSERT INTO kardhistory(personnelid, kardNO, fromtime) VALUES (NEW.personnelid,\n"
             "      NEW.kardNO, CASE WHEN EXISTS (SELECT 1 FROM kardhistory h\n"
             "      WHERE h.kardNO = NEW.kardNO) THEN t END);\n"
@@ -47,25 +48,37 @@ void cardHistoryTriggers(db::Connection& c)
         return;
     }
     const QString now = QStringLiteral("datetime('now', 'localtime')");
+    // A card given out closes whatever row still holds it, then opens the new holder's.
     const QString open =
         QStringLiteral(
-            "INSERT INTO kardhistory(personnelid, kardNO, fromtime) SELECT "
+            "UPDATE kardhistory SET totime = %1 WHERE kardNO = NEW.kardNO AND totime "
+            "IS NULL; INSERT INTO kardhistory(personnelid, kardNO, fromtime) SELECT "
             "NEW.personnelid, NEW.kardNO, CASE WHEN EXISTS (SELECT 1 FROM kardhistory "
             "h WHERE h.kardNO = NEW.kardNO) THEN %1 END WHERE coalesce(NEW.kardNO, '') "
             "<> '';")
             .arg(now);
     c.execute(QStringLiteral("CREATE TRIGGER tr_personnel_card_ins AFTER INSERT ON personnel "
-                             "BEGIN %1 END")
+                             "WHEN coalesce(NEW.kardNO, '') <> '' BEGIN %1 END")
                   .arg(open));
-    c.execute(QStringLiteral(
-        "CREATE TRIGGER tr_personnel_card_id AFTER UPDATE OF personnelid ON personnel "
-        "WHEN OLD.personnelid IS NOT NEW.personnelid BEGIN UPDATE kardhistory SET "
-        "personnelid = NEW.personnelid WHERE personnelid = OLD.personnelid; END"));
-    c.execute(QStringLiteral("CREATE TRIGGER tr_personnel_card_upd AFTER UPDATE OF kardNO ON "
-                             "personnel WHEN coalesce(OLD.kardNO, '') <> coalesce(NEW.kardNO, '') "
-                             "BEGIN UPDATE kardhistory SET totime = %1 WHERE personnelid = "
-                             "NEW.personnelid AND totime IS NULL; %2 END")
-                  .arg(now, open));
+    // One trigger for both columns, so a save that changes the number and the card together
+    // renames the history before it closes the old card.
+    c.execute(QStringLiteral("CREATE TRIGGER tr_personnel_card_upd AFTER UPDATE OF personnelid, "
+                             "kardNO ON personnel BEGIN "
+                             "UPDATE kardhistory SET personnelid = NEW.personnelid WHERE "
+                             "personnelid = OLD.personnelid AND OLD.personnelid IS NOT "
+                             "NEW.personnelid; "
+                             "UPDATE kardhistory SET totime = %1 WHERE personnelid = "
+                             "NEW.personnelid AND totime IS NULL AND coalesce(OLD.kardNO, '') <> "
+                             "coalesce(NEW.kardNO, ''); "
+                             "UPDATE kardhistory SET totime = %1 WHERE kardNO = NEW.kardNO AND "
+                             "totime IS NULL AND coalesce(OLD.kardNO, '') <> coalesce(NEW.kardNO, "
+                             "''); "
+                             "INSERT INTO kardhistory(personnelid, kardNO, fromtime) SELECT "
+                             "NEW.personnelid, NEW.kardNO, CASE WHEN EXISTS (SELECT 1 FROM "
+                             "kardhistory h WHERE h.kardNO = NEW.kardNO) THEN %1 END WHERE "
+                             "coalesce(NEW.kardNO, '') <> '' AND coalesce(OLD.kardNO, '') <> "
+                             "coalesce(NEW.kardNO, ''); END")
+                  .arg(now));
     c.execute(QStringLiteral("CREATE TRIGGER tr_personnel_card_del AFTER DELETE ON personnel "
                              "BEGIN UPDATE kardhistory SET totime = %1 WHERE personnelid = "
                              "OLD.personnelid AND totime IS NULL; END")
@@ -108,7 +121,7 @@ void v9(db::Connection& c)
                "NULL, seq INTEGER NOT NULL, bcID INTEGER, Bcname VARCHAR(30), bcxingz "
                "VARCHAR(10), kind SMALLINT NOT NULL, shangban {DATETIME}, xiaban {DATETIME}, "
                "total INTEGER, Ytotal INTEGER NOT NULL, jiaban {BIT} DEFAULT 0, typeid "
-               "VARCHAR(20), late INTEGER DEFAULT 0, early INTEGER DEFAULT 0, absent INTEGER "
+               "VARCHAR(50), late INTEGER DEFAULT 0, early INTEGER DEFAULT 0, absent INTEGER "
                "DEFAULT 0, exmin INTEGER DEFAULT 0, excode VARCHAR(20), abnormal {BIT} DEFAULT "
                "0)"));
     run(c, QStringLiteral("CREATE UNIQUE INDEX ux_kqslot ON kqslot(personnelid, pdate, seq)"));

@@ -96,8 +96,9 @@ void punch(const QString& card, const QString& personnelid, QString text)
          {card, punchTime(text), clock});
 }
 
-// "L" leave the whole day, "R" public rest the whole day, "S13:30-17:30" a stoppage of the
-// afternoon, "F" field work the whole day, "O18:00-20:00" registered overtime.
+// "L" leave the whole day, "l14:00-16:00" leave from 14:00 to 16:00, "R" public rest the whole
+// day, "S13:30-17:30" a stoppage of the afternoon, "F" field work the whole day, "O18:00-20:00"
+// registered overtime.
 void exception(const QString& personnelid, const QString& code)
 {
     const QDateTime dayStart(kDay, QTime(0, 0));
@@ -116,6 +117,11 @@ void exception(const QString& personnelid, const QString& code)
         case 'L':
             exec(jiaban, {personnelid, dayStart, nextDay, QStringLiteral("12")});
             break;
+        case 'l': {
+            const auto [from, to] = span(code);
+            exec(jiaban, {personnelid, from, to, QStringLiteral("12")});
+            break;
+        }
         case 'F':
             exec(jiaban, {personnelid, dayStart, nextDay, QStringLiteral("11")});
             break;
@@ -179,6 +185,8 @@ private slots:
     void dayCases();
     void registeredOvertimeAttaches();
     void namesSurviveTheBatchedWrite();
+    void nightShiftThenOvertimeAndDayShift();
+    void cardAndNumberChangedTogether();
     void punchesBelongToTheCardHolderOfTheirTime();
     void personalDayRow();
     void dailyRows();
@@ -231,6 +239,16 @@ void TestAttendanceCompute::init()
         item(QStringLiteral("连班"), QStringLiteral("正常上班"), QStringLiteral("白天"),
              {{QStringLiteral("8:00:00"), QStringLiteral("12:00:00")},
               {QStringLiteral("12:30:00"), QStringLiteral("16:30:00")}});
+    // Attached overtime also marked as overtime (是否加班), and an item whose time row was never
+    // filled in.
+    const int eveningMarked =
+        item(QStringLiteral("晚加班标记"), QStringLiteral("直落加班"), QStringLiteral("白天"),
+             {{QStringLiteral("18:00:00"), QStringLiteral("20:00:00"), 0, 0, 0, 60, 0, true}});
+    const int empty =
+        item(QStringLiteral("空班"), QStringLiteral("正常上班"), QStringLiteral("白天"),
+             {{QStringLiteral("0:00:00"), QStringLiteral("0:00:00")}});
+    combination(QStringLiteral("白班晚加班标记"), {day, eveningMarked});
+    combination(QStringLiteral("白班空"), {day, empty});
     combination(QStringLiteral("白班"), {day});
     combination(QStringLiteral("夜班"), {night});
     combination(QStringLiteral("白班晚加班"), {day, evening});
@@ -297,6 +315,20 @@ void TestAttendanceCompute::dayCases_data()
     QTest::newRow("clock-in at 7:30 gives no morning overtime")
         << QStringLiteral("早加班白班") << QStringList{"07:30", "12:05", "13:25", "17:35"}
         << QString() << QStringLiteral("-/120/0/0/0J;") + full << QStringLiteral("加班");
+    QTest::newRow("attached overtime marked as overtime")
+        << QStringLiteral("白班晚加班标记") << QStringList{"07:50", "12:05", "13:25", "19:25"}
+        << QString() << full + QStringLiteral(";60/120/0/0/0J") << QStringLiteral("加班");
+    QTest::newRow("a time row never filled in is no period")
+        << QStringLiteral("白班空") << QStringList{"07:50", "12:05", "13:25", "17:35"} << QString()
+        << full << QString();
+    QTest::newRow("leave inside a stoppage counts once")
+        << day << QStringList{"07:50", "12:05", "13:25"}
+        << QStringLiteral("l14:00-16:00 S15:00-17:30")
+        << QStringLiteral("240/240/0/0/0;30/30/0/0/0") << QStringLiteral("请假");
+    QTest::newRow("the same leave entered twice")
+        << day << QStringList{"07:50", "12:05", "13:25", "17:35"}
+        << QStringLiteral("l09:00-10:00 l09:00-10:00")
+        << QStringLiteral("180/180/0/0/0;240/240/0/0/0") << QStringLiteral("请假");
     QTest::newRow("night shift out after midnight")
         << QStringLiteral("夜班") << QStringList{"19:50", "+07:05"} << QString()
         << QStringLiteral("660/660/0/0/0") << QString();
@@ -335,7 +367,9 @@ void TestAttendanceCompute::dayCases()
     QFETCH(QString, note);
     schedule(QStringLiteral("E1"), kDay, combination);
     for (const QString& p : punches) punch(QStringLiteral("C1"), QStringLiteral("E1"), p);
-    if (!exception.isEmpty()) ::exception(QStringLiteral("E1"), exception);
+    // Several exceptions are separated by blanks.
+    for (const QString& e : exception.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        ::exception(QStringLiteral("E1"), e);
     processDay();
     const QList<AttendanceSlot> rows = dayRows(QStringLiteral("E1"));
     QCOMPARE(slotsText(rows), expected);
@@ -363,6 +397,59 @@ void TestAttendanceCompute::registeredOvertimeAttaches()
     QCOMPARE(slotsText(dayRows(QStringLiteral("E1"))),
              QStringLiteral("240/240/0/0/0;240/240/0/0/0;90/120/0/0/0J"));
     QCOMPARE(slotsText(dayRows(QStringLiteral("E2"))), QStringLiteral("90/120/0/0/0J"));
+}
+
+void TestAttendanceCompute::nightShiftThenOvertimeAndDayShift()
+{
+    // E1: a night shift, then overtime registered for the next morning right after it. E2: a
+    // night shift, then a day shift whose clock-in window starts where the night's clock-out
+    // window ends: 07:05 ends the night, 07:30 starts the day.
+    const QDate next = kDay.addDays(1);
+    schedule(QStringLiteral("E1"), kDay, QStringLiteral("夜班"));
+    exec(QStringLiteral("INSERT INTO jiaban(personnelid, begtime, endtime, typeid) VALUES ('E1', "
+                        ":v0, :v1, '10')"),
+         {QDateTime(next, QTime(7, 0)), QDateTime(next, QTime(9, 0))});
+    for (const char* p : {"19:50", "+09:05"})
+        punch(QStringLiteral("C1"), QString(), QString::fromLatin1(p));
+    schedule(QStringLiteral("E2"), kDay, QStringLiteral("夜班"));
+    schedule(QStringLiteral("E2"), next, QStringLiteral("白班"));
+    for (const char* p : {"19:50", "+07:05", "+07:30", "+12:05", "+13:25", "+17:35"})
+        punch(QStringLiteral("C2"), QString(), QString::fromLatin1(p));
+    processDay(kDay, next);
+    QCOMPARE(slotsText(dayRows(QStringLiteral("E1"))),
+             QStringLiteral("660/660/0/0/0;120/120/0/0/0J"));
+    QVERIFY(dayRows(QStringLiteral("E1"), next).isEmpty());
+    QCOMPARE(slotsText(dayRows(QStringLiteral("E2"))), QStringLiteral("660/660/0/0/0"));
+    QCOMPARE(slotsText(dayRows(QStringLiteral("E2"), next)),
+             QStringLiteral("240/240/0/0/0;240/240/0/0/0"));
+}
+
+void TestAttendanceCompute::cardAndNumberChangedTogether()
+{
+    // One save changes E2's number and card; then E2's old card goes to E1.
+    exec(
+        QStringLiteral("UPDATE personnel SET personnelid = 'E2X', kardNO = 'C5' WHERE "
+                       "personnelid = 'E2'"));
+    exec(QStringLiteral("UPDATE personnel SET kardNO = 'C2' WHERE personnelid = 'E1'"));
+    const auto holders = [](const char* card) {
+        db::Query q(
+            QStringLiteral("SELECT personnelid FROM kardhistory WHERE kardNO = :c AND "
+                           "totime IS NULL"));
+        q.bind(QStringLiteral(":c"), QString::fromLatin1(card)).exec();
+        QStringList ids;
+        while (q.next()) ids << q.value(0).toString();
+        return ids;
+    };
+    QCOMPARE(holders("C2"), QStringList{QStringLiteral("E1")});
+    QCOMPARE(holders("C5"), QStringList{QStringLiteral("E2X")});
+    QCOMPARE(holders("C1"), QStringList());
+    QCOMPARE(db::Query(QStringLiteral("SELECT count(*) FROM kardhistory WHERE personnelid = 'E2'"))
+                 .scalar()
+                 .toInt(),
+             0);
+    // Deleting an employee closes the card.
+    exec(QStringLiteral("DELETE FROM personnel WHERE personnelid = 'E2X'"));
+    QCOMPARE(holders("C5"), QStringList());
 }
 
 void TestAttendanceCompute::namesSurviveTheBatchedWrite()
@@ -563,8 +650,9 @@ void TestAttendanceCompute::clearingKeepsTheClosingDay()
         schedule(QStringLiteral("E1"), d, QStringLiteral("白班"));
     }
     processDay(start, end);
+    // The screen passes the end of its last day.
     QCOMPARE(procs::sp_cleardate(db::Connection::main(), QDateTime(start, QTime(0, 0)),
-                                 QDateTime(end, QTime(0, 0))),
+                                 QDateTime(end, QTime(23, 59, 59))),
              2);
     // The closing day starts the next period: its punches and results stay.
     QCOMPARE(db::Query(QStringLiteral("SELECT count(*) FROM kaoqinshuju")).scalar().toInt(), 1);

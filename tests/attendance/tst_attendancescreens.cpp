@@ -923,6 +923,7 @@ void TestAttendanceScreens::clearingAsksAndReports()
             .bind(QStringLiteral(":t"), QString::fromLatin1(time))
             .exec();
     addMonthOf007();
+    addSlot({"007", QDate(2026, 3, 25), 1, "08:00", "12:00", 240, 240});
     addSlot({"007", QDate(2026, 3, 26), 1, "08:00", "12:00", 240, 240});
     FakeMessages fake;
     fake.answers = {answer};
@@ -941,12 +942,13 @@ void TestAttendanceScreens::clearingAsksAndReports()
     if (answer) {
         QCOMPARE(fake.shown.size(), 2);
         QCOMPARE(fake.last(), QStringLiteral("执行成功"));
-        QCOMPARE(countOf(QStringLiteral("kaoqinshuju")), 2);
-        QCOMPARE(countOf(QStringLiteral("kqslot")), 1);
+        // The closing day 03-25 starts the next period: its punch and minutes stay.
+        QCOMPARE(countOf(QStringLiteral("kaoqinshuju")), 3);
+        QCOMPARE(countOf(QStringLiteral("kqslot")), 2);
     } else {
         QCOMPARE(fake.shown.size(), 1);
         QCOMPARE(countOf(QStringLiteral("kaoqinshuju")), 4);
-        QCOMPARE(countOf(QStringLiteral("kqslot")), 5);
+        QCOMPARE(countOf(QStringLiteral("kqslot")), 6);
     }
 }
 
