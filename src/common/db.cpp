@@ -377,7 +377,7 @@ Query& Query::bind(const QString& name, const QDateTime& value)
     return bind(name, QVariant(value));
 }
 
-Query& Query::execBatch(const QList<QVariantList>& columns)
+Query& Query::execEach(const QList<QVariantList>& rows)
 {
     connection_.ensureUsable();
     if (generation_ != connection_.generation()) {
@@ -386,17 +386,11 @@ Query& Query::execBatch(const QList<QVariantList>& columns)
         generation_ = connection_.generation();
     }
     beforeStatement(sql_);
-    bool ok = query_.prepare(sql_);
-    if (ok) {
-        for (const QVariantList& column : columns) {
-            QVariantList values;
-            values.reserve(column.size());
-            for (const QVariant& v : column) values.append(toBindable(v));
-            query_.addBindValue(values);
-        }
-        ok = query_.execBatch();
+    if (!query_.prepare(sql_)) fail();
+    for (const QVariantList& row : rows) {
+        for (int k = 0; k < row.size(); ++k) query_.bindValue(k, toBindable(row[k]));
+        if (!query_.exec()) fail();
     }
-    if (!ok) fail();
     return *this;
 }
 

@@ -155,10 +155,10 @@ public:
 
     // Runs the statement. Throws DbError with the database's text on failure.
     Query& exec();
-    // Runs a statement with positional placeholders once per row, on one prepared statement:
-    // columns holds one list of values per placeholder, all of the same length. On SQLite this is
-    // the fastest way to write many rows. Throws DbError on failure.
-    Query& execBatch(const QList<QVariantList>& columns);
+    // Runs a statement with positional placeholders once for each row of values, prepared once.
+    // On SQLite this is the fastest way to write many rows. Throws DbError on failure (the rows
+    // before the failing one are written: run it in a transaction).
+    Query& execEach(const QList<QVariantList>& rows);
     bool next() { return query_.next(); }
     QVariant value(int column) const { return query_.value(column); }
     QVariant value(const QString& column) const;

@@ -278,15 +278,11 @@ public:
             QStringLiteral("INSERT INTO %1(%2) ").arg(table_, names_.join(QLatin1Char(',')));
         const int n = int(names_.size());
         if (sqlite_) {
-            QList<QVariantList> columns(n);
-            for (QVariantList& column : columns) column.reserve(pending_.size());
-            for (const QVariantList& row : std::as_const(pending_))
-                for (int k = 0; k < n; ++k) columns[k].append(row[k]);
             db::Query(insert + QStringLiteral("VALUES (") +
                           QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) +
                           QLatin1Char(')'),
                       c_)
-                .execBatch(columns);
+                .execEach(pending_);
         } else {
             QStringList arrays;
             for (int k = 0; k < n; ++k) arrays << QStringLiteral("?::%1[]").arg(types_[k]);

@@ -246,9 +246,8 @@ void TestDbLayer::positionalAndBatchedValues()
         .add(false)
         .exec();
     Query(QStringLiteral("INSERT INTO sample(name, at, flag) VALUES (?, ?, ?)"))
-        .execBatch({{QStringLiteral("丙"), QStringLiteral("丁")},
-                    {at.addDays(1), QVariant(QMetaType(QMetaType::QDateTime))},
-                    {1, 0}});
+        .execEach({{QStringLiteral("丙"), at.addDays(1), 1},
+                   {QStringLiteral("丁"), QVariant(QMetaType(QMetaType::QDateTime)), 0}});
     Query rows(QStringLiteral("SELECT name, at, flag FROM sample ORDER BY id"));
     rows.exec();
     QStringList seen;
@@ -264,7 +263,7 @@ void TestDbLayer::positionalAndBatchedValues()
         db::Transaction tx;
         try {
             Query(QStringLiteral("INSERT INTO \"user\"(username, password) VALUES (?, '')"))
-                .execBatch({{QStringLiteral("b1"), QStringLiteral("b1")}});
+                .execEach({{QStringLiteral("b1")}, {QStringLiteral("b1")}});
             QFAIL("the duplicate must fail");
         } catch (const db::DbError& e) {
             QVERIFY(e.isUniqueViolation());
