@@ -370,6 +370,11 @@ QString minutesStep(int done, int total)
 
 }  // namespace
 
+namespace {
+QHash<QString, QList<Cover>> covers(db::Connection& c, int flat, const QString& key,
+                                    const DayRange& days);
+}  // namespace
+
 int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const QDateTime& endTime,
                   const QString& perdept, const AttendanceProgress& progress)
 {
@@ -430,6 +435,7 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
         }
     }
 
+    const QHash<QString, QList<Cover>> exceptions = covers(c, flat, perdept, days);
     longjob::checkpoint(progress, 0, 1, QStringLiteral("读取刷卡记录"));
     // Clock punches belong to whoever held the card at the time; manual punches name the
     // employee.
@@ -482,6 +488,7 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
     for (int e = 0; e < total; ++e) {
         if (e % 100 == 0) longjob::checkpoint(progress, e, total, minutesStep(e, total));
         const QString& id = employees[e];
+        const QList<Cover> ownCovers = exceptions.value(id);
         std::vector<Secs> own = punches.take(id);
         std::sort(own.begin(), own.end());
         mergeRepeatedPunches(own);
@@ -496,7 +503,9 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
             ++employeeDays;
             int seq = 0;
             for (const Match& m : matches) {
-                const Minutes plain = minutesOf(m, {});
+                // Normal: every punch there and nothing counted late or early, leave and the
+                // like taken into account.
+                const Minutes plain = minutesOf(m, ownCovers);
                 const bool normal = m.kind == Normal ? !plain.abnormal : true;
                 writer.add({id, it.key(), ++seq, nullable(it->zhname), m.def.bcID, m.def.bcname,
                             m.def.bctype, m.def.bcxingz, m.kind, storedText(m.def.start),

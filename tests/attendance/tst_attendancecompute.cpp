@@ -533,13 +533,19 @@ void TestAttendanceCompute::dailyRows()
         punch(QStringLiteral("C2"), QStringLiteral("E2"), QString::fromLatin1(p));
     }
     punch(QStringLiteral("C2"), QStringLiteral("E2"), QStringLiteral("m08:40"));
+    // A day of leave is a normal day.
+    exec(
+        QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptname, kardNO, "
+                       "zaizhi) VALUES ('E3', '员工E3', '测试部', 'C3', 1)"));
+    schedule(QStringLiteral("E3"), kDay, QStringLiteral("白班"));
+    exception(QStringLiteral("E3"), QStringLiteral("L"));
     exec(
         QStringLiteral("DELETE FROM kaoqinshuju WHERE kaNO = 'C2' AND kadateTime < '2026-12-02 "
                        "08:00:00'"));
     const QList<procs::AttendanceDay> rows =
         procs::SP_kaoqin(db::Connection::main(), 2, QDateTime(kDay, QTime(0, 0)),
                          QDateTime(kDay.addDays(1), QTime(0, 0)), QStringLiteral("测试部"));
-    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].personnelid, QStringLiteral("E1"));
     QCOMPARE(rows[0].bcname, QStringLiteral("白班"));
     QCOMPARE(rows[0].pday, kDay);
@@ -548,6 +554,8 @@ void TestAttendanceCompute::dailyRows()
     QCOMPARE(rows[0].xiaban, QDateTime(kDay, QTime(17, 35)));
     QVERIFY(rows[0].biao);
     QVERIFY(!rows[1].biao);  // E2 clocked in at 8:40: absent in the morning
+    QCOMPARE(rows[2].personnelid, QStringLiteral("E3"));
+    QVERIFY(rows[2].biao);
 }
 
 void TestAttendanceCompute::sameMonthTwiceGivesSameRows()
