@@ -1,5 +1,7 @@
 #include "attendance/exceptionlist.h"
 
+#include "attendance/processingcommon.h"
+#include "common/output.h"
 #include "common/screenkit.h"
 
 #include <QLabel>
@@ -9,6 +11,26 @@
 namespace {
 enum Column { Begin = 3, End = 4 };
 }  // namespace
+
+QString ExceptionGrid::periodLine(const QDate& from, const QDate& to, const QString& dept)
+{
+    return QStringLiteral("时间：%1 至 %2\t部门：%3")
+        .arg(from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")),
+             dept.isEmpty() ? QStringLiteral("全部部门") : dept);
+}
+
+void ExceptionGrid::print(const report::ListReport& report, QWidget* parent) const
+{
+    if (hasRows(rows_.size(), kNothingToPrint, parent))
+        report::preview(report::layout(report), parent);
+}
+
+void ExceptionGrid::exportRows(const QString& sheetName, const QString& title,
+                               QWidget* parent) const
+{
+    if (hasRows(rows_.size(), kNothingToExport, parent))
+        xlsx::exportAndOpen(sheet(sheetName), title, parent);
+}
 
 QString exceptionTimeText(const QDateTime& time)
 {

@@ -6,6 +6,7 @@
 #include "common/xlsxexport.h"
 #include "server/exceptionprocs.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -32,6 +33,11 @@ public:
     // The rows shown under title, with the header lines after the company line.
     report::ListReport listReport(const QString& title, const QStringList& headerLines) const;
     xlsx::Sheet sheet(const QString& name) const;
+    // The line under a list's title: the period and the department (all when empty).
+    static QString periodLine(const QDate& from, const QDate& to, const QString& dept);
+    // 打印 and 导出 of the rows shown; without rows they say there is nothing to print or export.
+    void print(const report::ListReport& report, QWidget* parent) const;
+    void exportRows(const QString& sheetName, const QString& title, QWidget* parent) const;
 
 private:
     QStringList captions() const;

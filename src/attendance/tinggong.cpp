@@ -169,28 +169,17 @@ Tgongxiufrm* TtinggongFrm::openEntry()
 
 report::ListReport TtinggongFrm::listReport() const
 {
-    const QString dept = dept_->currentText().trimmed();
-    return list_->listReport(QStringLiteral("公休、停工记录"),
-                             {QStringLiteral("时间：%1 至 %2\t部门：%3")
-                                  .arg(from_->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       to_->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       dept.isEmpty() ? QStringLiteral("全部部门") : dept)});
+    return list_->listReport(
+        QStringLiteral("公休、停工记录"),
+        {ExceptionGrid::periodLine(from_->date(), to_->date(), dept_->currentText().trimmed())});
 }
 
 void TtinggongFrm::print()
 {
-    if (rows().isEmpty()) {
-        msg::info(QStringLiteral("没有可打印的记录"), QStringLiteral("提示信息"), this);
-        return;
-    }
-    report::preview(report::layout(listReport()), this);
+    list_->print(listReport(), this);
 }
 
 void TtinggongFrm::exportRows()
 {
-    if (rows().isEmpty()) {
-        msg::info(QStringLiteral("没有可导出的记录"), QStringLiteral("提示信息"), this);
-        return;
-    }
-    xlsx::exportAndOpen(list_->sheet(listReport().title), listReport().title, this);
+    list_->exportRows(listReport().title, listReport().title, this);
 }

@@ -186,28 +186,17 @@ void Twaiqinfrm::openFieldWork(const QString& code, const QString& caption)
 
 report::ListReport Twaiqinfrm::listReport() const
 {
-    const QString dept = dept_->currentText().trimmed();
-    return list_->listReport(kind_->currentText() + QStringLiteral("记录"),
-                             {QStringLiteral("时间：%1 至 %2\t部门：%3")
-                                  .arg(from_->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       to_->date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       dept.isEmpty() ? QStringLiteral("全部部门") : dept)});
+    return list_->listReport(
+        kind_->currentText() + QStringLiteral("记录"),
+        {ExceptionGrid::periodLine(from_->date(), to_->date(), dept_->currentText().trimmed())});
 }
 
 void Twaiqinfrm::print()
 {
-    if (rows().isEmpty()) {
-        msg::info(QStringLiteral("没有可打印的记录"), QStringLiteral("提示信息"), this);
-        return;
-    }
-    report::preview(report::layout(listReport()), this);
+    list_->print(listReport(), this);
 }
 
 void Twaiqinfrm::exportRows()
 {
-    if (rows().isEmpty()) {
-        msg::info(QStringLiteral("没有可导出的记录"), QStringLiteral("提示信息"), this);
-        return;
-    }
-    xlsx::exportAndOpen(list_->sheet(kind_->currentText()), listReport().title, this);
+    list_->exportRows(kind_->currentText(), listReport().title, this);
 }
