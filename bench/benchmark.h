@@ -53,6 +53,8 @@ void registerReviewFigures();
 void registerScheduleFigures();
 void registerPunchFigures();
 void registerAttendanceFigures();
+void registerPayInputFigures();
+void registerMealFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

@@ -127,6 +127,8 @@ int main(int argc, char** argv)
     bench::registerScheduleFigures();
     bench::registerPunchFigures();
     bench::registerAttendanceFigures();
+    bench::registerPayInputFigures();
+    bench::registerMealFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);

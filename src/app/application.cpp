@@ -7,6 +7,7 @@
 #include "common/safeapplication.h"
 #include "cutting/cuttingscreens.h"
 #include "orders/orderscreens.h"
+#include "payroll/payrollscreens.h"
 #include "personnel/personnelscreens.h"
 #include "piecework/pieceworkscreens.h"
 #include "server/dbadmin.h"
@@ -189,6 +190,7 @@ void registerAllScreens()
     piecework::registerScreens();
     personnel::registerScreens();
     attendance::registerScreens();
+    payroll::registerScreens();
 }
 
 int run(int argc, char** argv)

@@ -112,7 +112,8 @@ std::vector<MenuEntry> buildEntries()
         screen(4, "裁床录入", "Tcaichuangd", C),
         screen(4, "裁床板房计分", "Tcaichuang", C),
         screen(4, "时工工资录入", "Tworkertime", C),
-        screen(4, "基本工资设定", "Tfylgongzihuizongfrm", C, Hidden),
+        // Shown: the monthly pay inputs are keyed here and nowhere else.
+        screen(4, "基本工资设定", "Tfylgongzihuizongfrm", C),
         screen(4, "工资单查询", "Tworkfindfrm", C, Hidden),
         screen(4, "订单成本", "Tdingdancbfrm", C),
         // 考勤设置(&F)

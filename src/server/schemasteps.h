@@ -17,15 +17,16 @@ void run(db::Connection& c, const QString& portableDdl);
 void insertCodes(db::Connection& c, const char* label,
                  std::initializer_list<std::pair<const char*, const char*>> codes);
 
-void v1(db::Connection& c);  // users, rights, menu catalogue
-void v2(db::Connection& c);  // company particulars, code lists
-void v3(db::Connection& c);  // personnel and organisation, orders, colours, sizes, processes
-void v4(db::Connection& c);  // lay records, bundles, coupons, lots, barcode counter
-void v5(db::Connection& c);  // piece-rate records, their views, corrected records
-void v6(db::Connection& c);  // unique time-clock cards, hourly-work records
-void v7(db::Connection& c);  // room work, kinds of logged changes, the review index
-void v8(db::Connection& c);  // attendance: shifts, schedules, clocks, punches, exceptions
-void v9(db::Connection& c);  // card history, matched punches and computed attendance
+void v1(db::Connection& c);   // users, rights, menu catalogue
+void v2(db::Connection& c);   // company particulars, code lists
+void v3(db::Connection& c);   // personnel and organisation, orders, colours, sizes, processes
+void v4(db::Connection& c);   // lay records, bundles, coupons, lots, barcode counter
+void v5(db::Connection& c);   // piece-rate records, their views, corrected records
+void v6(db::Connection& c);   // unique time-clock cards, hourly-work records
+void v7(db::Connection& c);   // room work, kinds of logged changes, the review index
+void v8(db::Connection& c);   // attendance: shifts, schedules, clocks, punches, exceptions
+void v9(db::Connection& c);   // card history, matched punches and computed attendance
+void v10(db::Connection& c);  // payroll: wage sheets, pay dictionaries, utilities, meals
 
 // Run in a step's transaction before the step itself: they change the rows an older database
 // holds that would break the step's new constraints, appending one line per change.

@@ -251,9 +251,25 @@ void attendance(Connection& c)
         Query(QString::fromUtf8(sql), c).exec();
 }
 
+void processedAttendance(Connection& c)
+{
+    for (const char* sql :
+         {"INSERT INTO kqmatch(personnelid, pdate, seq, zhname, bcID, bcname, kind, pstart, pend, "
+          "inpunch, outpunch, normal) VALUES ('A01', '2024-05-07', 1, '车缝白班', 1, '白班', 0, "
+          "'2024-05-07 08:00:00', '2024-05-07 12:00:00', '2024-05-07 07:55:00', '2024-05-07 "
+          "12:01:00', 1)",
+          "INSERT INTO kqslot(personnelid, pdate, seq, bcID, Bcname, kind, shangban, xiaban, "
+          "total, Ytotal, late) VALUES ('A01', '2024-05-07', 1, 1, '白班', 0, '2024-05-07 "
+          "07:55:00', '2024-05-07 12:01:00', 240, 240, 0)",
+          "INSERT INTO kardhistory(personnelid, kardNO, fromtime, totime) VALUES ('A02', 'C555', "
+          "'2024-04-01 08:00:00', '2024-05-01 08:00:00')"})
+        Query(QString::fromUtf8(sql), c).exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
-    {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders}, {4, lotsAndCoupons},
-    {5, pieceRecords},   {6, hourlyRecords},   {7, roomWork},        {8, attendance},
+    {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders},
+    {4, lotsAndCoupons}, {5, pieceRecords},    {6, hourlyRecords},
+    {7, roomWork},       {8, attendance},      {9, processedAttendance},
 };
 
 // --- What a database holds ----------------------------------------------------------------------

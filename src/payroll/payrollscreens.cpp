@@ -1,0 +1,12 @@
+#include "payroll/payrollscreens.h"
+
+namespace payroll {
+
+void registerScreens()
+{
+    registerDictionaryScreens();
+    registerCanteenScreens();
+    registerPayInputScreens();
+}
+
+}  // namespace payroll

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace db {
+class Connection;
+}
+
+namespace procs {
+}  // namespace procs
