@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/longjob.h"
 #include "server/attendancematch.h"
+#include "server/punchprocs.h"
 #include "server/shifttimes.h"
 
 #include <QHash>
@@ -439,19 +440,28 @@ int computeKaoqin(db::Connection& c, int flat, const QDateTime& begTime, const Q
     longjob::checkpoint(progress, 0, 1, QStringLiteral("读取刷卡记录"));
     // Clock punches belong to whoever held the card at the time; manual punches name the
     // employee.
+    // A swipe at the canteen clock buys a meal; it neither starts nor ends work.
     QHash<QString, std::vector<Secs>> punches;
     {
         const QString scope = scopeFilter(flat, QStringLiteral("h.personnelid"));
+        const QStringList canteen = procs::canteenClocks(c);
+        QStringList marks;
+        for (qsizetype i = 0; i < canteen.size(); ++i) marks << QStringLiteral(":m%1").arg(i);
+        const QString notCanteen =
+            canteen.isEmpty() ? QString()
+                              : QStringLiteral(" AND k.kanumber NOT IN (%1)").arg(marks.join(u','));
         db::Query q(
             QStringLiteral(
                 "SELECT h.personnelid, k.kadateTime FROM kaoqinshuju k JOIN kardhistory h "
                 "ON h.kardNO = k.kaNO AND (h.fromtime IS NULL OR h.fromtime <= "
                 "k.kadateTime) AND (h.totime IS NULL OR k.kadateTime < h.totime) "
-                "WHERE k.kadateTime >= :f AND k.kadateTime < :l AND %1 "
+                "WHERE k.kadateTime >= :f AND k.kadateTime < :l AND %1%3 "
                 "UNION ALL SELECT h.personnelid, h.kadateTime FROM kaoqinrengong h "
                 "WHERE h.kadateTime >= :f2 AND h.kadateTime < :l2 AND %2")
-                .arg(scope, QString(scope).replace(QLatin1String(":k"), QLatin1String(":k2"))),
+                .arg(scope, QString(scope).replace(QLatin1String(":k"), QLatin1String(":k2")),
+                     notCanteen),
             c);
+        for (qsizetype i = 0; i < canteen.size(); ++i) q.bind(marks[i], canteen[i]);
         const QDateTime from(context, QTime(0, 0));
         const QDateTime to(days.last.addDays(2), QTime(0, 0));
         q.bind(QStringLiteral(":f"), from).bind(QStringLiteral(":l"), to);

@@ -115,6 +115,16 @@ QString clockNumberText(int kanumber)
     return QStringLiteral("%1").arg(kanumber, 2, 10, QLatin1Char('0'));
 }
 
+QStringList canteenClocks(db::Connection& c)
+{
+    db::Query q(QStringLiteral("SELECT kanumber FROM kaname WHERE shoufan = 1 ORDER BY kanumber"),
+                c);
+    q.exec();
+    QStringList clocks;
+    while (q.next()) clocks << clockNumberText(q.value(0).toInt());
+    return clocks;
+}
+
 PunchOutcome SP_insertkaoqin(db::Connection& c, const QString& kaNO, const QString& kadatetime,
                              const QString& kanumber)
 {

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,10 @@ QString punchProblem(const Punch& punch, bool checkTime = true);
 
 // The text by which a clock is addressed: two digits at least, "07" for clock 7.
 QString clockNumberText(int kanumber);
+
+// The texts of the clocks that sell meals (kaname.shoufan): their punches are meals, not
+// attendance.
+QStringList canteenClocks(db::Connection& c);
 
 enum class PunchOutcome { Stored, AlreadyPresent, Bad };
 

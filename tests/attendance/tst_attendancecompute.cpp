@@ -215,6 +215,9 @@ void TestAttendanceCompute::init()
                             "zaizhi) VALUES (:v0, :v1, '测试部', :v2, 1)"),
              {QString::fromLatin1(id), QStringLiteral("员工") + QString::fromLatin1(id),
               QString::fromLatin1(card)});
+    exec(
+        QStringLiteral("INSERT INTO kaname(kanumber, kaname, shoufan) VALUES (1, '大门', 0), "
+                       "(2, '车间', 0), (3, '食堂', 1)"));
     // 白班 8:00-12:00 and 13:30-17:30: clock-in from 30 minutes before, late up to 20, early up
     // to 10, clock-out up to 30 after, 5 minutes of grace.
     const int day = item(QStringLiteral("白班"), QStringLiteral("正常上班"), QStringLiteral("白天"),
@@ -283,6 +286,13 @@ void TestAttendanceCompute::dayCases_data()
     QTest::newRow("no punch at all")
         << day << QStringList{} << QString() << QStringLiteral("-/240/0/0/240;-/240/0/0/240")
         << QStringLiteral("旷工");
+    // Clock 3 sells meals: a swipe there buys lunch and does not end the morning.
+    QTest::newRow("canteen swipe is no clock-out")
+        << day << QStringList{"07:50", "3@12:05", "13:25", "17:35"} << QString()
+        << QStringLiteral("-/240/0/0/240;240/240/0/0/0") << QStringLiteral("缺下班卡");
+    QTest::newRow("another gate clock counts")
+        << day << QStringList{"07:50", "2@12:05", "13:25", "17:35"} << QString() << full
+        << QString();
     QTest::newRow("manual punch fills the clock-out")
         << day << QStringList{"07:50", "m12:02", "13:25", "17:35"} << QString() << full
         << QString();
