@@ -614,6 +614,7 @@ void fill(db::Connection& c)
     corrections(c);
     roomWork(c);
     attendance(c);
+    payroll(c);
     tx.commit();
 }
 

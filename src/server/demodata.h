@@ -13,4 +13,8 @@ void fill(db::Connection& connection);
 // The attendance part of the demo: shifts, combinations, schedules, clocks and punches.
 void attendance(db::Connection& connection);
 
+// The pay inputs: wage items, commissions, rewards and penalties, utilities, the basic-wage
+// sheet of the previous month, meal prices and the meals bought at the canteen clock.
+void payroll(db::Connection& connection);
+
 }  // namespace demo

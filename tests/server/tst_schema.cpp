@@ -1,6 +1,7 @@
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/menucatalog.h"
+#include "common/money.h"
 #include "common/password.h"
 #include "server/dbadmin.h"
 #include "server/schema.h"
@@ -29,6 +30,7 @@ private slots:
     void demoOrdersAreConsistent();
     void demoCorrectionsAreLogged();
     void demoAttendance();
+    void demoPayInputs();
     void demoRoomWorkIsConsistent_data();
     void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
@@ -299,8 +301,9 @@ void TestSchema::demoAttendance()
         QVERIFY(days.date(QStringLiteral("pdate")).dayOfWeek() != Qt::Sunday);
     }
     QVERIFY(scheduledDays >= 40);
-    QCOMPARE(count("SELECT count(*) FROM kaname"), 2);
-    const int punches = count("SELECT count(*) FROM kaoqinshuju");
+    // The gate and workshop clocks; the canteen's clock is the pay inputs'.
+    QCOMPARE(count("SELECT count(*) FROM kaname WHERE shoufan = 0"), 2);
+    const int punches = count("SELECT count(*) FROM kaoqinshuju WHERE kanumber <> '03'");
     QVERIFY(punches > 1000);
     QCOMPARE(count("SELECT count(*) FROM kaoqinshuju k WHERE NOT EXISTS (SELECT 1 FROM "
                    "personnel p WHERE p.kardNO=k.kaNO)"),
@@ -308,7 +311,7 @@ void TestSchema::demoAttendance()
     // Late clock-ins on the day shift (after 8:00), and punches missing from the full count.
     Query morning(
         QStringLiteral("SELECT kadateTime FROM kaoqinshuju k JOIN personnel p ON "
-                       "p.kardNO=k.kaNO WHERE p.deptname<>'后整部'"));
+                       "p.kardNO=k.kaNO WHERE p.deptname<>'后整部' AND k.kanumber <> '03'"));
     morning.exec();
     int late = 0;
     while (morning.next()) {
@@ -319,6 +322,7 @@ void TestSchema::demoAttendance()
     QVERIFY(punches < count("SELECT sum(CASE WHEN s.zhname='后整夜班' THEN 2 ELSE 4 END) FROM "
                             "paiban s WHERE s.pdate IN (SELECT DISTINCT pdate FROM paiban "
                             "WHERE pdate <= (SELECT max(kadateTime) FROM kaoqinshuju))"));
+    QVERIFY(punches > 1000);
     // Attendance is processed: late clock-ins, a day of leave (two periods), a day of field work
     // counted as worked, the cutting room's registered overtime and a stoppage of the night.
     QVERIFY(count("SELECT count(*) FROM kqslot") > 500);
@@ -328,6 +332,46 @@ void TestSchema::demoAttendance()
     QCOMPARE(count("SELECT count(*) FROM kqslot WHERE excode = '11' AND total = 240"), 2);
     QVERIFY(count("SELECT count(*) FROM kqslot WHERE jiaban = 1 AND total > 0") > 0);
     QVERIFY(count("SELECT count(*) FROM kqslot WHERE excode = '15'") > 0);
+}
+
+void TestSchema::demoPayInputs()
+{
+    open(testdb::freshDatabase(true));
+    const auto count = [](const char* sql) {
+        return Query(QString::fromUtf8(sql)).scalar().toInt();
+    };
+    QCOMPARE(count("SELECT count(*) FROM gzlabel WHERE biao = 0"), 3);
+    QCOMPARE(count("SELECT count(*) FROM zhiweitc z JOIN zhiwei p ON p.zhiweiid = z.zhiweiid "
+                   "JOIN gzlabel g ON g.sysid = z.sysid"),
+             3);
+    QCOMPARE(count("SELECT count(*) FROM jiangfa j JOIN personnel p ON p.personnelid = "
+                   "j.personnelid"),
+             5);
+    QCOMPARE(count("SELECT count(*) FROM shuidian"), 1);
+    QCOMPARE(count("SELECT count(*) FROM shoufan WHERE cmoney > 0"), 4);
+    // One sheet row per employee, all of one month, each subtotal and total as the sheet
+    // computes it.
+    QCOMPARE(count("SELECT count(*) FROM fyl"), count("SELECT count(*) FROM personnel"));
+    QCOMPARE(count("SELECT count(DISTINCT nianfen * 100 + yuefen) FROM fyl"), 1);
+    Query sheet(
+        QStringLiteral("SELECT workdate, jbss, allworktime, zilv1, xiaoji1, xyts, zilv2, "
+                       "xiaoji2 FROM fyl"));
+    sheet.exec();
+    while (sheet.next()) {
+        const auto m = [&](int i) { return Money::fromVariant(sheet.value(i)); };
+        QCOMPARE(m(2), m(0).times(Money::fromString(QStringLiteral("8")), 2) + m(1));
+        QCOMPARE(m(4), m(1).times(m(3), 2));
+        QCOMPARE(m(7), m(5).times(m(6), 2));
+    }
+    // Meals at the canteen clock, none of them taken for attendance: breakfasts swiped from
+    // 7:30 fall in the clock-in window, but every clock-in is a gate punch (from 7:45).
+    QVERIFY(count("SELECT count(*) FROM kaoqinshuju WHERE kanumber = '03'") > 500);
+    QVERIFY(count("SELECT count(*) FROM kaoqinshuju WHERE kanumber = '03' AND "
+                  "substr(CAST(kadateTime AS VARCHAR(30)), 12, 5) BETWEEN '07:30' AND '07:44'") >
+            0);
+    QCOMPARE(count("SELECT count(*) FROM kqmatch WHERE substr(CAST(inpunch AS VARCHAR(30)), 12, "
+                   "5) BETWEEN '07:00' AND '07:44'"),
+             0);
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
