@@ -107,6 +107,10 @@ Tzhiwutcfrm::Tzhiwutcfrm(QWidget* parent)
     });
     connect(positionGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { positionChosen(); });
+    // A rule saved for another position than the chosen one leaves this list.
+    connect(editor(), &EditController::saved, this, [this](int row) {
+        if (records()->text(row, kPosition) != currentPosition().toString()) FormShow();
+    });
 
     setList(QStringLiteral("SELECT * FROM zhiweitc WHERE zhiweiid = :a ORDER BY id"),
             {{QStringLiteral(":a"), QVariant()}});

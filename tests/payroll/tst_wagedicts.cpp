@@ -430,6 +430,17 @@ void TestWageDicts::commissionFollowsThePosition()
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhiweitc WHERE zhiweiid = :a"), sewer_), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhiweitc WHERE zhiweiid = :a"), leader_),
              1);
+
+    // A rule entered for another position is stored for it and leaves the chosen one's list.
+    click(*screen, QStringLiteral("新增"));
+    choose(positionBox, leader_);
+    choose(qobject_cast<QComboBox*>(screen->field(QStringLiteral("sysid"))), ownItem());
+    screen->box(QStringLiteral("ticheng"))->setText(QStringLiteral("2"));
+    click(*screen, QStringLiteral("保存"));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM zhiweitc WHERE zhiweiid = :a"), leader_),
+             2);
+    QCOMPARE(screen->currentPosition().toInt(), sewer_.toInt());
+    QCOMPARE(screen->records()->size(), 0);
     QCOMPARE(fake.texts(), QStringList{});
 }
 
