@@ -223,6 +223,9 @@ void TestWageDicts::screensOpenBrowsing()
     QVERIFY(screen);
     QCOMPARE(screen->objectName(), formClass.mid(1));
     QCOMPARE(screen->windowTitle(), caption);
+    // Big enough to show what it holds.
+    QVERIFY(screen->width() >= screen->minimumSizeHint().width());
+    QVERIFY(screen->height() >= screen->minimumSizeHint().height());
     QCOMPARE(headers(*screen->records()), columns);
     QCOMPARE(screen->editor()->mode(), Mode::Browse);
     for (const char* open : {"新增", "修改", "删除", "取消", "关闭"})
