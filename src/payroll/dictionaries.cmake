@@ -1,1 +1,7 @@
-list(APPEND PAYROLL_SOURCES dictionariesscreens.cpp)
+list(APPEND PAYROLL_SOURCES
+  dictionariesscreens.cpp
+  dictionarykit.h dictionarykit.cpp
+  gongzilabel.h gongzilabel.cpp
+  zhiwutc.h zhiwutc.cpp
+  jiangfa.h jiangfa.cpp
+)
