@@ -118,6 +118,11 @@ void EditController::setDuplicateMessage(const QString& message)
     duplicateMessage_ = [message](int) { return message; };
 }
 
+void EditController::setConstraintMessage(const QString& message)
+{
+    constraintMessage_ = message;
+}
+
 void EditController::setDuplicateMessage(std::function<QString(int)> message)
 {
     duplicateMessage_ = std::move(message);
@@ -290,10 +295,11 @@ bool EditController::save()
         msg::warning(e.message(), QStringLiteral("提示"), screen_);
         return false;
     } catch (const db::DbError& e) {
-        const QString duplicate =
+        QString own =
             e.isUniqueViolation() && duplicateMessage_ ? duplicateMessage_(row) : QString();
-        if (!duplicate.isEmpty())
-            msg::warning(duplicate, QStringLiteral("提示"), screen_);
+        if (e.code() == db::ErrorCode::Constraint) own = constraintMessage_;
+        if (!own.isEmpty())
+            msg::warning(own, QStringLiteral("提示"), screen_);
         else
             showError(e, screen_, saveFailedMessage_);
         return false;

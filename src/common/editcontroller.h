@@ -54,6 +54,8 @@ public:
     void setDuplicateMessage(const QString& message);
     // The same, chosen for the row being saved (several unique fields with their own messages).
     void setDuplicateMessage(std::function<QString(int row)> message);
+    // Shown when a rule of the database (a check or a trigger) refuses the save.
+    void setConstraintMessage(const QString& message);
     // Shown after a successful save (none by default) and when the save fails otherwise.
     void setSaveMessages(const QString& done, const QString& failed = QString());
 
@@ -104,6 +106,7 @@ private:
     QList<std::pair<QString, QString>> required_;  // field and its message
     std::function<QString(int, bool)> check_;
     std::function<QString(int)> duplicateMessage_;
+    QString constraintMessage_;
     QString savedMessage_;
     QString saveFailedMessage_;
     QString deleteQuestion_;

@@ -56,6 +56,9 @@ Tgongzilabelfrm::Tgongzilabelfrm(QWidget* parent)
         refusedBuiltIn_ = true;
         return builtInMessage();
     });
+    // The same when another workstation marks the item in the instant between check and write:
+    // the database refuses it.
+    editor()->setConstraintMessage(builtInMessage());
     handle(Role::Edit, [this] { editClick(); });
     handle(Role::Remove, [this] { removeClick(); });
     handle(Role::Save, [this] { saveClick(); });
@@ -105,8 +108,11 @@ void Tgongzilabelfrm::editClick()
 
 void Tgongzilabelfrm::saveClick()
 {
+    const int row = editor()->currentRow();
+    const QVariant sysid = row >= 0 ? records()->value(row, kId) : QVariant();
     refusedBuiltIn_ = false;
-    if (!editor()->save() && refusedBuiltIn_) refused();
+    // Refused by the screen's check, or by the database when the item became built in after it.
+    if (!editor()->save() && (refusedBuiltIn_ || builtInNow(sysid))) refused();
 }
 
 // The item is built in by now: the change is dropped and the list shows the items as stored.

@@ -242,11 +242,13 @@ void TestWageDicts::builtInItemsStayAsTheyAre_data()
     QTest::addColumn<QString>("item");
     QTest::addColumn<bool>("markedSince");  // another workstation makes it built in after the read
     QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("whileSaving");  // ... between the screen's check and its write
 
-    QTest::newRow("modify built-in") << "底薪" << false << "修改";
-    QTest::newRow("delete built-in") << "底薪" << false << "删除";
-    QTest::newRow("stale screen saves") << "夜班补贴" << true << "保存";
-    QTest::newRow("stale screen deletes") << "夜班补贴" << true << "删除";
+    QTest::newRow("modify built-in") << "底薪" << false << "修改" << false;
+    QTest::newRow("delete built-in") << "底薪" << false << "删除" << false;
+    QTest::newRow("stale screen saves") << "夜班补贴" << true << "保存" << false;
+    QTest::newRow("stale screen deletes") << "夜班补贴" << true << "删除" << false;
+    QTest::newRow("marked while saving") << "夜班补贴" << true << "保存" << true;
 }
 
 // A built-in item is refused by the screen when it knows, and by the database when the screen
@@ -268,11 +270,24 @@ void TestWageDicts::builtInItemsStayAsTheyAre()
         QCOMPARE(screen->editor()->mode(), Mode::Entry);
         screen->box(QStringLiteral("labelname"))->setText(QStringLiteral("改名"));
     }
-    if (markedSince)
+    QFETCH(bool, whileSaving);
+    const auto mark = [this, id] {
         Query(QStringLiteral("UPDATE gzlabel SET biao = 1 WHERE sysid = :a"), other_)
             .bind(QStringLiteral(":a"), id)
             .exec();
+    };
+    if (markedSince && !whileSaving) mark();
+    bool marked = false;
+    if (whileSaving)
+        db::setStatementHook([&](const QString& sql) {
+            if (!marked && sql.startsWith(QLatin1String("BEGIN"))) {
+                marked = true;
+                mark();
+            }
+        });
     click(*screen, action);
+    db::setStatementHook({});
+    QCOMPARE(marked, whileSaving);
 
     QCOMPARE(fake.texts(), QStringList{kBuiltIn});
     QCOMPARE(screen->editor()->mode(), Mode::Browse);
