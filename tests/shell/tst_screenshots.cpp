@@ -30,6 +30,9 @@
 #include "orders/insertzhidan.h"
 #include "orders/worknamelist.h"
 #include "orders/zhdanmingxi.h"
+#include "payroll/gongzilabel.h"
+#include "payroll/jiangfa.h"
+#include "payroll/zhiwutc.h"
 #include "personnel/worker.h"
 #include "piecework/barcodeform.h"
 #include "piecework/caichuang.h"
@@ -69,6 +72,7 @@ private slots:
     void peopleAndPieceworkScreens();
     void reviewAndRoomScreens();
     void attendanceScreens();
+    void payrollScreens();
 
 private:
     // Shows the screen at least this big and saves what it draws as NAME in the output folder.
@@ -441,6 +445,32 @@ void TestScreenshots::attendanceScreens()
     {
         Tcleardatefrm clearing;
         save(clearing, "clearing.png");
+    }
+    db::Connection::main().close();
+}
+
+// The pay inputs of the demo factory.
+void TestScreenshots::payrollScreens()
+{
+    testdb::openFresh(true);
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 640));
+    };
+    {
+        Tgongzilabelfrm items;
+        save(items, "wageitems.png");
+        QVERIFY(report::writePdf(report::layout(items.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("wageitems.pdf"))));
+    }
+    {
+        Tzhiwutcfrm commission;
+        save(commission, "commission.png");
+    }
+    {
+        Tjiangfafrm rewards;
+        save(rewards, "rewards.png");
+        QVERIFY(report::writePdf(report::layout(rewards.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("rewards.pdf"))));
     }
     db::Connection::main().close();
 }
