@@ -50,10 +50,28 @@ void amountBox(QLineEdit* box, Amount a)
     box->setAlignment(Qt::AlignRight);
 }
 
-// Grid cells are typed into boxes that take what their column holds.
+// Grid cells are typed into boxes that take what their column holds. Enter in a cell gives its
+// value to the sheet and asks for the next cell, as Tab does.
 class AmountDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override
     {
@@ -93,12 +111,12 @@ protected:
         QTableView::keyPressEvent(event);
     }
 
-    // Enter in a cell editor submits it (the delegate's SubmitModelCache hint).
+    // Enter or Tab in a cell editor: the next column of the same row.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        const bool enter = hint == QAbstractItemDelegate::SubmitModelCache;
-        QTableView::closeEditor(editor, enter ? QAbstractItemDelegate::NoHint : hint);
-        if (enter) editNextColumn();
+        const bool next = hint == QAbstractItemDelegate::EditNextItem;
+        QTableView::closeEditor(editor, next ? QAbstractItemDelegate::NoHint : hint);
+        if (next) editNextColumn();
     }
 
 private:
