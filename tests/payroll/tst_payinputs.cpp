@@ -3,6 +3,7 @@
 // stored month back, the 工资汇总 screen's keys and filters, and what closing the screen asks.
 
 #include "common/db.h"
+#include "common/listactions.h"
 #include "common/money.h"
 #include "common/screenregistry.h"
 #include "payroll/payinputs.h"
@@ -155,6 +156,7 @@ private slots:
     void enterKeysRowAfterRow();
     void enterInTheGridEditsTheNextColumn();
     void departmentFiltersAndLocateFinds();
+    void theGridLeavesAsSpreadsheetAndList();
 
     // Closing.
     void closingAsksWhenUnsaved_data();
@@ -981,6 +983,31 @@ void TestPayInputs::departmentFiltersAndLocateFinds()
     screen->locateBox()->setText(QStringLiteral("9"));  // nobody: the row stays
     QCOMPARE(screen->grid()->currentIndex().row(), 0);
     QVERIFY(!screen->sheet()->isDirty());
+}
+
+void TestPayInputs::theGridLeavesAsSpreadsheetAndList()
+{
+    const auto screen = openSheet();
+    QVERIFY(screen);
+    fillWages(*screen->sheet(), 100);
+    QVERIFY(screen->sheet()->setAmount(0, payroll::Ticheng, amount(QStringLiteral("0.1235"))));
+    screen->chooseDepartment(kCutting);
+    const QAbstractItemModel& shownRows = *screen->grid()->model();
+    // What the grid shows leaves: the chosen department's rows, amounts as numbers, employee
+    // numbers as text.
+    const xlsx::Sheet sheet = listactions::sheetOf(shownRows);
+    QCOMPARE(sheet.columns.size(), int(PaySheet::ColumnCount));
+    QCOMPARE(sheet.columns[PaySheet::PersonnelidCol].kind, ColumnKind::Text);
+    QCOMPARE(sheet.columns[PaySheet::columnOf(payroll::Jbgz)].kind, ColumnKind::Number);
+    QCOMPARE(sheet.rows.size(), 1);
+    QCOMPARE(sheet.rows[0][PaySheet::columnOf(payroll::Jbgz)].toString(), QStringLiteral("103.00"));
+    const report::ListReport list = listactions::reportOf(shownRows, QStringLiteral("工资汇总"));
+    QCOMPARE(list.columns.size(), int(PaySheet::ColumnCount));
+    QCOMPARE(list.columns[PaySheet::columnOf(payroll::Ticheng)].caption, QStringLiteral("提成"));
+    QCOMPARE(list.rows, (QList<QStringList>{{"101", "王五", "B裁床部", "计件", "103.00", "", "", "",
+                                             "", "", "", "", "", "", "", "", "", ""}}));
+    screen->chooseDepartment(kSewing);
+    QCOMPARE(listactions::reportOf(shownRows, QString()).rows[0][5], QStringLiteral("0.1235"));
 }
 
 // ---------------------------------------------------------------------------------------------
