@@ -70,13 +70,35 @@ QVariant text(const QString& value)
     return value.isNull() ? nullText() : QVariant(value);
 }
 
-// Rows per multi-row INSERT on PostgreSQL: 20 values each, well below the parameter limit.
-constexpr int kRowsPerStatement = 200;
+// The work table's columns with the PostgreSQL type of their values.
+const std::array<std::pair<const char*, const char*>, 20> kSheetColumns = {{
+    {"personnelid", "varchar"}, {"personnelname", "varchar"}, {"deptname", "varchar"},
+    {"type", "varchar"},        {"jbgz", "numeric"},          {"ticheng", "numeric"},
+    {"workdate", "numeric"},    {"allworktime", "numeric"},   {"hsbt", "numeric"},
+    {"kgj", "numeric"},         {"jbss", "numeric"},          {"zilv1", "numeric"},
+    {"xiaoji1", "numeric"},     {"xyts", "numeric"},          {"zilv2", "numeric"},
+    {"xiaoji2", "numeric"},     {"kzf", "numeric"},           {"khs", "numeric"},
+    {"yuefen", "smallint"},     {"nianfen", "smallint"},
+}};
 
-const QString kSheetColumns = QStringLiteral(
-    "personnelid, personnelname, deptname, type, jbgz, ticheng, workdate, allworktime, hsbt, "
-    "kgj, jbss, zilv1, xiaoji1, xyts, zilv2, xiaoji2, kzf, khs, yuefen, nianfen");
-constexpr int kSheetValues = 20;
+// One column of the rows as a PostgreSQL array literal: NULL or a quoted text per row.
+QString arrayOf(const QList<QVariantList>& rows, int column)
+{
+    QString out = QStringLiteral("{");
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (r) out += QLatin1Char(',');
+        const QVariant& v = rows[r][column];
+        if (v.isNull()) {
+            out += QStringLiteral("NULL");
+            continue;
+        }
+        QString text = v.toString();
+        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        out += QLatin1Char('"') + text + QLatin1Char('"');
+    }
+    return out + QLatin1Char('}');
+}
 
 bool inScope(const PayInputRow& row, const QString& dept)
 {
@@ -97,22 +119,30 @@ void fillWorkTable(db::Connection& c, const PaySheet& sheet, int nian, int yue, 
         values << yue << nian;
         rows << values;
     }
-    const QString insert = QStringLiteral("INSERT INTO tempfyl(%1) VALUES ").arg(kSheetColumns);
-    const QString one = QLatin1Char('(') +
-                        QStringList(kSheetValues, QStringLiteral("?")).join(QLatin1Char(',')) +
-                        QLatin1Char(')');
+    if (rows.isEmpty()) return;
+    QStringList names;
+    QStringList arrays;
+    for (const auto& [name, type] : kSheetColumns) {
+        names << QString::fromLatin1(name);
+        arrays << QStringLiteral("?::%1[]").arg(QLatin1String(type));
+    }
+    const QString insert =
+        QStringLiteral("INSERT INTO tempfyl(%1) ").arg(names.join(QStringLiteral(", ")));
     if (c.dialect().isSQLite()) {
-        if (!rows.isEmpty()) db::Query(insert + one, c).execEach(rows);
+        db::Query(
+            insert +
+                QStringLiteral("VALUES (%1)")
+                    .arg(QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            c)
+            .execEach(rows);
         return;
     }
-    // One round trip per chunk of rows.
-    for (qsizetype first = 0; first < rows.size(); first += kRowsPerStatement) {
-        const qsizetype n = qMin<qsizetype>(kRowsPerStatement, rows.size() - first);
-        db::Query q(insert + QStringList(n, one).join(QLatin1Char(',')), c);
-        for (qsizetype r = first; r < first + n; ++r)
-            for (const QVariant& v : rows[r]) q.add(v);
-        q.exec();
-    }
+    // One statement for the whole sheet: each column's values bound as one array, the rows
+    // made by unnest(), so the statement has 20 parameters however many rows there are.
+    db::Query q(
+        insert + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QLatin1Char(','))), c);
+    for (int k = 0; k < int(kSheetColumns.size()); ++k) q.add(arrayOf(rows, k));
+    q.exec();
 }
 
 }  // namespace

@@ -127,6 +127,8 @@ private slots:
     void valuesAreStoredAtTheColumnScale_data();
     void valuesAreStoredAtTheColumnScale();
     void aProductTooLargeIsNeverStored();
+    void textsAreStoredAsTheyAre_data();
+    void textsAreStoredAsTheyAre();
 
     // Batch change.
     void batchChangeSetsOneColumn_data();
@@ -439,6 +441,31 @@ void TestPayInputs::aProductTooLargeIsNeverStored()
     payroll::savePayInputs(Connection::main(), sheet, kYear, 3, kSewing);
     QCOMPARE(stored(3, payroll::Xiaoji1).filter(QStringLiteral("101")),
              QStringList{QStringLiteral("101 %1 -").arg(kCutting)});
+}
+
+void TestPayInputs::textsAreStoredAsTheyAre_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes") << QStringLiteral("O\"Neil '张'");
+    QTest::newRow("backslashes") << QStringLiteral("a\\b\\\\");
+    QTest::newRow("braces and commas") << QStringLiteral("{x,y}");
+    QTest::newRow("the word NULL") << QStringLiteral("NULL");
+    QTest::newRow("blank") << QStringLiteral(" ");
+    QTest::newRow("none") << QString();
+}
+
+void TestPayInputs::textsAreStoredAsTheyAre()
+{
+    QFETCH(QString, name);
+    Query(QStringLiteral("UPDATE personnel SET personnelname = :n WHERE personnelid = '001'"))
+        .bind(QStringLiteral(":n"),
+              name.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(name))
+        .exec();
+    saveMonth(3, 100);
+    const QVariant stored =
+        Query(QStringLiteral("SELECT personnelname FROM fyl WHERE personnelid = '001'")).scalar();
+    QCOMPARE(stored.isNull(), name.isNull());
+    QCOMPARE(stored.toString(), name.isNull() ? QString() : name);
 }
 
 // ---------------------------------------------------------------------------------------------
