@@ -1,1 +1,3 @@
-list(APPEND PAYROLL_SOURCES payinputsscreens.cpp)
+list(APPEND PAYROLL_SOURCES payinputsscreens.cpp
+  payinputs.h payinputs.cpp
+  pmfyl.h pmfyl.cpp)

@@ -1,9 +1,14 @@
 #include "payroll/payrollscreens.h"
+#include "payroll/pmfyl.h"
 
 #include "common/screenregistry.h"
 
 namespace payroll {
 
-void registerPayInputScreens() {}
+void registerPayInputScreens()
+{
+    screens::registerScreen(QStringLiteral("Tfylgongzihuizongfrm"),
+                            [] { return new Tfylgongzihuizongfrm; });
+}
 
 }  // namespace payroll
