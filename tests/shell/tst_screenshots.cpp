@@ -32,6 +32,7 @@
 #include "orders/zhdanmingxi.h"
 #include "payroll/gongzilabel.h"
 #include "payroll/jiangfa.h"
+#include "payroll/pmfyl.h"
 #include "payroll/zhiwutc.h"
 #include "personnel/worker.h"
 #include "piecework/barcodeform.h"
@@ -471,6 +472,12 @@ void TestScreenshots::payrollScreens()
         save(rewards, "rewards.png");
         QVERIFY(report::writePdf(report::layout(rewards.listReport()),
                                  QDir(outDir_).filePath(QStringLiteral("rewards.pdf"))));
+    }
+    {
+        payroll::Tfylgongzihuizongfrm basicWages;
+        basicWages.newSheet();
+        basicWages.showBatchPanel();
+        save(basicWages, "basicwages.png");
     }
     db::Connection::main().close();
 }
