@@ -73,7 +73,7 @@ Tfanmanagefrm::~Tfanmanagefrm()
 {
     // The work table goes with the screen; a connection already closed has lost it anyway.
     db::Connection& c = db::Connection::main();
-    if (!c.isOpen()) return;
+    if (!c.isOpen() || c.isLost()) return;
     try {
         c.dropTempTable(procs::mealTable());
     } catch (const db::DbError&) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
 #include <optional>
 
 namespace procs {
@@ -17,7 +18,6 @@ const QString kMealTable = QStringLiteral("tempshoufan");
 constexpr int kRowsPerInsert = 200;
 
 struct MealWindow {
-    int id = 0;
     QString from;  // 'HH:MM'
     QString to;
     Money price;
@@ -35,9 +35,12 @@ std::optional<QString> clockTime(const QString& text)
     return std::nullopt;
 }
 
-QList<MealWindow> mealWindows(db::Connection& c)
+// The window of each meal kind, breakfast first; nothing for a kind without its row.
+using MealWindows = std::array<std::optional<MealWindow>, kMealKinds>;
+
+MealWindows mealWindows(db::Connection& c)
 {
-    QList<MealWindow> windows;
+    MealWindows windows;
     db::Query q(QStringLiteral("SELECT id, begtime, endtime, cmoney FROM shoufan ORDER BY id"), c);
     q.exec();
     while (q.next()) {
@@ -49,7 +52,7 @@ QList<MealWindow> mealWindows(db::Connection& c)
             throw db::DbError(
                 QStringLiteral("售饭设置中第%1餐的时间无效，请先在售饭设置中改正").arg(id),
                 db::ErrorCode::Refused);
-        windows.append({id, *from, *to, Money::fromVariant(q.value(3))});
+        windows[id - 1] = MealWindow{*from, *to, Money::fromVariant(q.value(3))};
     }
     return windows;
 }
@@ -117,9 +120,11 @@ QList<MealRow> SP_shoufantangji(db::Connection& c, int flat, const QString& pern
     db::Transaction tx(c);
     createMealTable(c);
     const QStringList clocks = canteenClocks(c);
-    const QList<MealWindow> windows = mealWindows(c);
+    const MealWindows windows = mealWindows(c);
+    const bool anyMeal =
+        std::any_of(windows.cbegin(), windows.cend(), [](const auto& w) { return w.has_value(); });
     QList<MealRow> rows;
-    if (clocks.isEmpty() || windows.isEmpty() || begtime > endtime) {
+    if (clocks.isEmpty() || !anyMeal || begtime > endtime) {
         tx.commit();
         return rows;
     }
@@ -129,10 +134,10 @@ QList<MealRow> SP_shoufantangji(db::Connection& c, int flat, const QString& pern
     // the next morning when a window runs over midnight (its last minute whole).
     const QDateTime from(begtime, QTime(0, 0));
     QDateTime until(endtime.addDays(1), QTime(0, 0));
-    for (const MealWindow& w : windows)
-        if (w.overMidnight())
+    for (const auto& w : windows)
+        if (w && w->overMidnight())
             until = qMax(until, QDateTime(endtime.addDays(1),
-                                          QTime::fromString(w.to, QStringLiteral("HH:mm")))
+                                          QTime::fromString(w->to, QStringLiteral("HH:mm")))
                                     .addSecs(60));
 
     // Each window tested in meal order, so a punch in two windows is the lower meal. The times
@@ -140,17 +145,19 @@ QList<MealRow> SP_shoufantangji(db::Connection& c, int flat, const QString& pern
     QStringList mealTests;
     QStringList morningTests;  // after midnight in a window that began the day before
     QList<QPair<QString, QString>> values;
-    for (const MealWindow& w : windows) {
-        const QString b = QStringLiteral(":b%1").arg(w.id);
-        const QString e = QStringLiteral(":e%1").arg(w.id);
-        values.append({b, w.from});
-        values.append({e, w.to});
-        const QString join = w.overMidnight() ? QStringLiteral("OR") : QStringLiteral("AND");
-        mealTests << QStringLiteral("WHEN hm >= %1 %2 hm <= %3 THEN %4").arg(b, join, e).arg(w.id);
-        if (w.overMidnight()) {
-            const QString m = QStringLiteral(":m%1").arg(w.id);
-            values.append({m, w.to});
-            morningTests << QStringLiteral("(meal = %1 AND hm <= %2)").arg(w.id).arg(m);
+    for (int kind = 1; kind <= kMealKinds; ++kind) {
+        const std::optional<MealWindow>& w = windows[kind - 1];
+        if (!w) continue;
+        const QString b = QStringLiteral(":b%1").arg(kind);
+        const QString e = QStringLiteral(":e%1").arg(kind);
+        values.append({b, w->from});
+        values.append({e, w->to});
+        const QString join = w->overMidnight() ? QStringLiteral("OR") : QStringLiteral("AND");
+        mealTests << QStringLiteral("WHEN hm >= %1 %2 hm <= %3 THEN %4").arg(b, join, e).arg(kind);
+        if (w->overMidnight()) {
+            const QString m = QStringLiteral(":m%1").arg(kind);
+            values.append({m, w->to});
+            morningTests << QStringLiteral("(meal = %1 AND hm <= %2)").arg(kind).arg(m);
         }
     }
     const QString mealDay =
@@ -198,7 +205,8 @@ QList<MealRow> SP_shoufantangji(db::Connection& c, int flat, const QString& pern
     q.exec();
 
     std::array<Money, kMealKinds> prices{};
-    for (const MealWindow& w : windows) prices[w.id - 1] = w.price;
+    for (int s = 0; s < kMealKinds; ++s)
+        if (windows[s]) prices[s] = windows[s]->price;
     while (q.next()) {
         MealRow r;
         r.personnelid = q.value(0).toString();
