@@ -59,6 +59,13 @@ QString Dialect::zeroPad(const QString& expr, int width) const
     return QStringLiteral("lpad(CAST((%1) AS TEXT), %2, '0')").arg(expr).arg(width);
 }
 
+QString Dialect::timeOfDayText(const QString& expr) const
+{
+    // SQLite holds date-times as 'YYYY-MM-DD HH:MM:SS' text.
+    if (isSQLite()) return QStringLiteral("substr(%1, 12, 5)").arg(expr);
+    return QStringLiteral("to_char(%1, 'HH24:MI')").arg(expr);
+}
+
 bool Dialect::isUniqueViolation(const QSqlError& error) const
 {
     if (isSQLite())

@@ -36,6 +36,9 @@ public:
 
     // The integer expression as text of width digits, with leading zeros.
     QString zeroPad(const QString& expr, int width) const;
+    // The clock time of a date-time expression as text 'HH:MM' (seconds dropped), comparable
+    // with bound 'HH:MM' texts.
+    QString timeOfDayText(const QString& expr) const;
     // Appended to a SELECT that locks the rows it reads until the transaction ends (SQLite's
     // writer lock already serialises writing transactions).
     QString forUpdate() const { return isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"); }

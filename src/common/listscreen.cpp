@@ -306,6 +306,11 @@ void ListScreen::addCondition(const QString& caption, QWidget* editor, const QSt
     addEditor(caption, editor);
 }
 
+void ListScreen::addControl(const QString& caption, QWidget* editor)
+{
+    addEditor(caption, editor);
+}
+
 void ListScreen::addEditor(const QString& caption, QWidget* editor)
 {
     editor->setParent(this);
@@ -353,6 +358,7 @@ bool ListScreen::query()
         msg::warning(QStringLiteral("开始日期不能晚于结束日期"), QStringLiteral("提示"), this);
         return false;
     }
+    if (!checkConditions()) return false;
     const bool ok = guarded(
         [this] {
             prepare();

@@ -120,10 +120,17 @@ protected:
     void addCondition(const QString& caption, QWidget* editor, const QString& fragment,
                       std::function<QVariant()> value);
 
+    // A box of the conditions that adds nothing to the filter: the screen reads it itself (in
+    // checkConditions() and prepare()). Enter in it runs the query as in the others.
+    void addControl(const QString& caption, QWidget* editor);
+
     // A button of the screen's own, placed before 关闭.
     QPushButton* addButton(const QString& caption);
 
-    // Runs first on every 查询, under the same error handling: a screen whose list comes from a
+    // Runs first on every 查询: false stops it, the rows shown staying (the screen has told the
+    // user what is missing).
+    virtual bool checkConditions() { return true; }
+    // Runs next on every 查询, under the same error handling: a screen whose list comes from a
     // procedure runs it here to fill the temporary table its statement reads.
     virtual void prepare() {}
 
