@@ -57,17 +57,6 @@ MealWindows mealWindows(db::Connection& c)
     return windows;
 }
 
-QStringList canteenClocks(db::Connection& c)
-{
-    QStringList clocks;
-    db::Query q(QStringLiteral("SELECT kanumber FROM kaname WHERE shoufan = 1 ORDER BY kanumber"),
-                c);
-    q.exec();
-    // Punches name their clock as the clock reports itself: two digits at least.
-    while (q.next()) clocks << clockNumberText(q.value(0).toInt());
-    return clocks;
-}
-
 QString dayOf(const db::Dialect& d, const QString& expr)
 {
     return d.isSQLite() ? QStringLiteral("substr(%1, 1, 10)").arg(expr)

@@ -30,9 +30,12 @@
 #include "orders/insertzhidan.h"
 #include "orders/worknamelist.h"
 #include "orders/zhdanmingxi.h"
+#include "payroll/fanmanage.h"
 #include "payroll/gongzilabel.h"
 #include "payroll/jiangfa.h"
 #include "payroll/pmfyl.h"
+#include "payroll/shoufan.h"
+#include "payroll/ygshuidian.h"
 #include "payroll/zhiwutc.h"
 #include "personnel/worker.h"
 #include "piecework/barcodeform.h"
@@ -478,6 +481,25 @@ void TestScreenshots::payrollScreens()
         basicWages.newSheet();
         basicWages.showBatchPanel();
         save(basicWages, "basicwages.png");
+    }
+    {
+        payroll::Tygshuidianfrm utilities;
+        save(utilities, "utilities.png");
+    }
+    {
+        payroll::Tshoufanfrm meals;
+        save(meals, "mealsettings.png");
+    }
+    {
+        const Period previous = PreviousAccountingPeriod();
+        payroll::Tfanmanagefrm query;
+        query.kindBox()->setCurrentIndex(payroll::Tfanmanagefrm::AllDepartments);
+        query.fromBox()->setDate(previous.start);
+        query.toBox()->setDate(previous.end);
+        QVERIFY(query.query());
+        save(query, "mealquery.png");
+        QVERIFY(report::writePdf(report::layout(query.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("mealquery.pdf"))));
     }
     db::Connection::main().close();
 }
