@@ -320,6 +320,14 @@ bool PaySheet::isDirty() const
     return false;
 }
 
+QStringList PaySheet::unsavedDepartments() const
+{
+    QStringList depts;
+    for (const PayInputRow& row : rows_)
+        if (row.dirty && !depts.contains(row.deptname)) depts << row.deptname;
+    return depts;
+}
+
 void PaySheet::markSaved(const QString& dept)
 {
     for (PayInputRow& row : rows_)
@@ -405,9 +413,11 @@ Qt::ItemFlags PaySheet::flags(const QModelIndex& index) const
     return f;
 }
 
-void savePayInputs(db::Connection& c, PaySheet& sheet, int nian, int yue, const QString& dept)
+namespace {
+
+// Refuses, before anything is written, a value of dept's rows too large for its column.
+void checkFits(const PaySheet& sheet, const QString& scope)
 {
-    const QString scope = dept.trimmed();
     for (int r = 0; r < sheet.size(); ++r) {
         const PayInputRow& row = sheet.row(r);
         if (!inScope(row, scope)) continue;
@@ -421,12 +431,38 @@ void savePayInputs(db::Connection& c, PaySheet& sheet, int nian, int yue, const 
                                   db::ErrorCode::Refused);
         }
     }
-    db::Transaction tx(c);
+}
+
+// Stores dept's rows (every row when empty) inside the caller's transaction.
+void store(db::Connection& c, const PaySheet& sheet, int nian, int yue, const QString& scope)
+{
     db::Query(QStringLiteral("DELETE FROM tempfyl"), c).exec();
     fillWorkTable(c, sheet, nian, yue, scope);
     procs::jibenshuju(c, scope, yue, nian, 1, scope.isEmpty() ? 0 : 1);
+}
+
+}  // namespace
+
+void savePayInputs(db::Connection& c, PaySheet& sheet, int nian, int yue, const QString& dept)
+{
+    const QString scope = dept.trimmed();
+    checkFits(sheet, scope);
+    db::Transaction tx(c);
+    store(c, sheet, nian, yue, scope);
     tx.commit();
     sheet.markSaved(scope);
+}
+
+void saveUnsavedDepartments(db::Connection& c, PaySheet& sheet, int nian, int yue)
+{
+    QStringList depts = sheet.unsavedDepartments();
+    // A changed row of nobody's department can only be stored with the whole sheet.
+    if (depts.contains(QString())) depts = QStringList{QString()};
+    for (const QString& dept : depts) checkFits(sheet, dept);
+    db::Transaction tx(c);
+    for (const QString& dept : depts) store(c, sheet, nian, yue, dept);
+    tx.commit();
+    for (const QString& dept : depts) sheet.markSaved(dept);
 }
 
 }  // namespace payroll

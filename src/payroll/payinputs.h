@@ -14,6 +14,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -112,6 +113,9 @@ public:
     int readStoredMonth(db::Connection& c, int nian, int yue, const QString& dept);
 
     bool isDirty() const;
+    // The departments of the rows changed since they were last saved ("" for employees without
+    // one), in sheet order.
+    QStringList unsavedDepartments() const;
     // After a save of dept (empty: all): those rows are clean.
     void markSaved(const QString& dept);
 
@@ -139,5 +143,9 @@ private:
 // Throws db::DbError: Refused for a value too large for its column, and whatever the procedure
 // refuses; nothing is stored then.
 void savePayInputs(db::Connection& c, PaySheet& sheet, int nian, int yue, const QString& dept);
+// Saves, in one transaction, each department that has rows changed since they were saved, and
+// nothing of the others (the whole sheet when a changed row has no department): what closing
+// the sheet stores when a department is chosen.
+void saveUnsavedDepartments(db::Connection& c, PaySheet& sheet, int nian, int yue);
 
 }  // namespace payroll

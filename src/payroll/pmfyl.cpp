@@ -332,9 +332,7 @@ void Tfylgongzihuizongfrm::applyDepartmentFilter(const QString& dept)
 
 void Tfylgongzihuizongfrm::newSheet()
 {
-    submitPending();
-    if (sheet_->isDirty() && msg::ask(kUnsaved, QStringLiteral("询问"), this, false) && !save())
-        return;  // the sheet that failed to save stays
+    if (!saveBeforeDropping()) return;  // the sheet that failed to save stays
     if (!guarded([this] { sheet_->loadEmployees(db::Connection::main()); }, this)) return;
     dept_->setCurrentIndex(-1);
     month_->setCurrentIndex(-1);
@@ -348,6 +346,19 @@ void Tfylgongzihuizongfrm::newSheet()
 
 bool Tfylgongzihuizongfrm::save()
 {
+    return store(false);
+}
+
+bool Tfylgongzihuizongfrm::saveBeforeDropping()
+{
+    submitPending();
+    if (!sheet_->isDirty() || !msg::ask(kUnsaved, QStringLiteral("询问"), this, false)) return true;
+    // With a department chosen, the typing of the other departments is stored as well.
+    return store(!chosenDepartment().isEmpty());
+}
+
+bool Tfylgongzihuizongfrm::store(bool unsavedOnly)
+{
     submitPending();
     const int yue = month_->currentIndex() + 1;
     bool yearOk = false;
@@ -358,7 +369,10 @@ bool Tfylgongzihuizongfrm::save()
         if (!yearOk || nian < 1900 || nian > 2100)
             throw db::DbError(QStringLiteral("年份无效：%1").arg(year_->text()),
                               db::ErrorCode::Refused);
-        savePayInputs(db::Connection::main(), *sheet_, nian, yue, chosenDepartment());
+        if (unsavedOnly)
+            saveUnsavedDepartments(db::Connection::main(), *sheet_, nian, yue);
+        else
+            savePayInputs(db::Connection::main(), *sheet_, nian, yue, chosenDepartment());
     } catch (const db::DbError& e) {
         // The clerk learns that nothing was stored; why stays behind 详细信息 and in the log.
         const QString why =
@@ -463,8 +477,7 @@ void Tfylgongzihuizongfrm::khsEnter()
 
 void Tfylgongzihuizongfrm::closeEvent(QCloseEvent* event)
 {
-    submitPending();
-    if (sheet_->isDirty() && msg::ask(kUnsaved, QStringLiteral("询问"), this, false) && !save()) {
+    if (!saveBeforeDropping()) {
         // Nothing was stored: the sheet stays open rather than being lost.
         event->ignore();
         return;

@@ -68,6 +68,12 @@ protected:
 private:
     // An open cell editor and the entry panel give their values to the sheet.
     void submitPending();
+    // Asked before the sheet is dropped (关闭, 新建): stores what was changed since the last save
+    // (every unsaved department when one is chosen, else the whole sheet). True when nothing
+    // is left unsaved: not asked, answered No, or saved.
+    bool saveBeforeDropping();
+    // Stores the sheet, or only the unsaved departments; reports success or failure.
+    bool store(bool unsavedOnly);
     void applyDepartmentFilter(const QString& dept);
     void showRow(int proxyRow);
     QString chosenDepartment() const;

@@ -51,9 +51,8 @@ void jibenshuju(db::Connection& c, const QString& DEPTNAME, int YUE, int NIAN, i
 
     db::Query remove(
         FLAT == 1
-            ? QStringLiteral("DELETE FROM fyl WHERE nianfen = :y AND yuefen = :m AND (deptname = "
-                             ":d OR personnelid IN (SELECT personnelid FROM tempfyl WHERE "
-                             "deptname = :d))")
+            ? QStringLiteral("DELETE FROM fyl WHERE nianfen = :y AND yuefen = :m AND personnelid "
+                             "IN (SELECT personnelid FROM tempfyl WHERE deptname = :d)")
             : QStringLiteral("DELETE FROM fyl WHERE nianfen = :y AND yuefen = :m"),
         c);
     remove.bind(QStringLiteral(":y"), NIAN).bind(QStringLiteral(":m"), YUE);

@@ -141,11 +141,14 @@ private slots:
     void savingADepartmentLeavesTheOthers_data();
     void savingADepartmentLeavesTheOthers();
     void anEmployeeWhoMovedIsStoredOnce();
+    void anEmployeeWhoLeftADepartmentKeepsTheRow();
+    void closingStoresEveryDepartmentTyped();
     void theProcedureRefuses_data();
     void theProcedureRefuses();
     void aFailedSaveKeepsTheStoredMonth();
     void typedValuesSurviveAReconnection();
     void twoWorkstationsSaveTheSameMonth();
+    void aSaveHoldsOffOtherWriters();
     void choosingAMonthOffersTheStoredOne_data();
     void choosingAMonthOffersTheStoredOne();
 
@@ -656,6 +659,59 @@ void TestPayInputs::anEmployeeWhoMovedIsStoredOnce()
                                      "101 B裁床部 703.00", "L01 A车缝部 102.00"}));
 }
 
+// Saving the department an employee has left keeps the row stored for them there, until their
+// new department is saved.
+void TestPayInputs::anEmployeeWhoLeftADepartmentKeepsTheRow()
+{
+    saveMonth(3, 100);
+    Query(QStringLiteral("UPDATE personnel SET deptname = :d, deptid = 'D2' WHERE personnelid = "
+                         "'002'"))
+        .bind(QStringLiteral(":d"), kCutting)
+        .exec();
+    PaySheet sheet;
+    sheet.loadEmployees(Connection::main());
+    fillWages(sheet, 700);
+    payroll::savePayInputs(Connection::main(), sheet, kYear, 3, kSewing);
+    // Sheet order now: 001, L01, then 002, 101.
+    QCOMPARE(stored(3), (QStringList{"001 A车缝部 700.00", "002 A车缝部 101.00",
+                                     "101 B裁床部 103.00", "L01 A车缝部 701.00"}));
+}
+
+// With a department chosen, closing stores what was typed in every department, and nothing of
+// departments left as they were.
+void TestPayInputs::closingStoresEveryDepartmentTyped()
+{
+    saveMonth(3, 100);
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D3', 'C后整部')")).exec();
+    testseed::employee({.number = QStringLiteral("201"),
+                        .name = QStringLiteral("赵六"),
+                        .dept = QStringLiteral("C后整部"),
+                        .deptId = QStringLiteral("D3"),
+                        .type = QStringLiteral("计件")});
+    Query(QStringLiteral("INSERT INTO fyl(personnelid, deptname, jbgz, yuefen, nianfen) "
+                         "VALUES('201', 'C后整部', 300, 3, :y)"))
+        .bind(QStringLiteral(":y"), kYear)
+        .exec();
+    FakeMessages fake;
+    fake.answers = {false, true};  // do not read the stored month; save on closing
+    const auto screen = openSheet();
+    QVERIFY(screen);
+    screen->chooseDepartment(kSewing);
+    screen->chooseMonth(3);
+    // The whole sheet is shown: typing in both the chosen and another department.
+    PaySheet& sheet = *screen->sheet();
+    for (int r = 0; r < sheet.size(); ++r) {
+        const QString id = sheet.row(r).personnelid;
+        if (id == QLatin1String("001") || id == QLatin1String("101"))
+            QVERIFY(sheet.setAmount(r, payroll::Jbgz, amount(QStringLiteral("555"))));
+    }
+    QVERIFY(screen->close());
+    QCOMPARE(fake.texts(), (QStringList{"是否读入3月数据", kUnsaved, kSaved}));
+    // 002 and L01 are stored with the sewing room as typed (nothing); 201 was not touched.
+    QCOMPARE(stored(3), (QStringList{"001 A车缝部 555.00", "002 A车缝部 -", "101 B裁床部 555.00",
+                                     "201 C后整部 300.00", "L01 A车缝部 -"}));
+}
+
 void TestPayInputs::theProcedureRefuses_data()
 {
     QTest::addColumn<QString>("dept");
@@ -776,6 +832,47 @@ void TestPayInputs::twoWorkstationsSaveTheSameMonth()
     QCOMPARE(stored(3, payroll::Jbgz, kYear, other),
              (QStringList{"001 A车缝部 800.00", "002 A车缝部 801.00", "101 B裁床部 103.00",
                           "L01 A车缝部 802.00"}));
+    other.close();
+}
+
+// While a save replaces the month, another workstation cannot start replacing it too: it waits
+// (here: gives up after a tenth of a second) until the save is over.
+void TestPayInputs::aSaveHoldsOffOtherWriters()
+{
+    Connection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY(other.open(*db::parseConnectionString(connection_, QString()).settings, &error));
+    const bool sqlite = other.dialect().isSQLite();
+    other.execute(sqlite ? QStringLiteral("PRAGMA busy_timeout = 100")
+                         : QStringLiteral("SET lock_timeout = '100ms'"));
+    PaySheet ours;
+    ours.loadEmployees(Connection::main());
+    fillWages(ours, 100);
+
+    std::optional<db::ErrorCode> refused;
+    bool tried = false;
+    db::setStatementHook([&](const QString& sql) {
+        if (tried || !sql.startsWith(QLatin1String("INSERT INTO fyl"))) return;
+        tried = true;
+        // Even a row of another month waits: the whole table is held until the save is over.
+        try {
+            db::Transaction tx(other);
+            Query(QStringLiteral("INSERT INTO fyl(personnelid, yuefen, nianfen) VALUES('001', 4, "
+                                 ":y)"),
+                  other)
+                .bind(QStringLiteral(":y"), kYear)
+                .exec();
+            tx.commit();
+        } catch (const db::DbError& e) {
+            refused = e.code();
+        }
+    });
+    payroll::savePayInputs(Connection::main(), ours, kYear, 3, QString());
+    db::setStatementHook({});
+    QVERIFY(tried);
+    QCOMPARE(refused, std::optional<db::ErrorCode>(db::ErrorCode::Busy));
+    QCOMPARE(stored(3).size(), 4);
+    QVERIFY(stored(4).isEmpty());
     other.close();
 }
 
