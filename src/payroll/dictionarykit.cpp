@@ -13,7 +13,7 @@
 
 namespace payroll {
 
-void fillCodes(QComboBox* combo, const QString& label)
+void fillCodes(QComboBox* combo, const QString& label, bool numbersOnly)
 {
     combo->setProperty("lookup", true);
     combo->clear();
@@ -21,9 +21,21 @@ void fillCodes(QComboBox* combo, const QString& label)
         QStringLiteral("SELECT typeid, type FROM ObjectType WHERE label = :l "
                        "ORDER BY typeid"));
     q.bind(QStringLiteral(":l"), label).exec();
-    while (q.next())
-        combo->addItem(q.value(1).toString().trimmed(), q.value(0).toString().trimmed());
+    while (q.next()) {
+        const QString code = q.value(0).toString().trimmed();
+        bool number = false;
+        code.toInt(&number);
+        if (numbersOnly && !number) continue;
+        combo->addItem(q.value(1).toString().trimmed(), code);
+    }
     combo->setCurrentIndex(-1);
+}
+
+QString amountText(const QVariant& value)
+{
+    if (value.isNull() || value.toString().isEmpty()) return {};
+    const Money m = Money::fromVariant(value);
+    return m.rounded(2) == m ? m.toString(2) : m.toString(4);
 }
 
 QString lookupText(const QComboBox* combo, const QVariant& key)

@@ -15,10 +15,15 @@ namespace payroll {
 
 // Fills a lookup combo (key typeid, text type) with the codes of one ObjectType list; nothing
 // is chosen afterwards.
-void fillCodes(QComboBox* combo, const QString& label);
+// is chosen afterwards. numbersOnly: only the codes that are whole numbers, for a list stored
+// in an integer column.
+void fillCodes(QComboBox* combo, const QString& label, bool numbersOnly = false);
 // The text a lookup combo shows for key, or the key itself when the combo does not list it.
 QString lookupText(const QComboBox* combo, const QVariant& key);
 
+// An amount as shown and printed: 2 decimals, more (up to 4) only when it has them, so what is
+// shown is what is stored and paid.
+QString amountText(const QVariant& value);
 // A box for an amount of up to places decimals, negative amounts allowed.
 void amountBox(QLineEdit* box, int places);
 // Puts the row's amount in column at places decimals, as text, so both engines store the same

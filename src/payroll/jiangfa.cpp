@@ -58,13 +58,15 @@ Tjiangfafrm::Tjiangfafrm(QWidget* parent)
         {.column = kAmount, .caption = QStringLiteral("金额："), .grid = {.shown = false}}));
     payroll::amountBox(amount, kAmountPlaces);
     type_ = new QComboBox(this);
-    guarded([this] { payroll::fillCodes(type_, QStringLiteral("jiangfa")); }, this);
+    guarded([this] { payroll::fillCodes(type_, QStringLiteral("jiangfa"), true); }, this);
     addField(
         {.column = kType,
          .caption = QStringLiteral("类型："),
          .editor = type_,
          .grid = {.display = [this](const QVariant& v) { return payroll::lookupText(type_, v); }}});
-    addGridColumn(kAmount, {.caption = QStringLiteral("金额"), .kind = ColumnKind::Money});
+    addGridColumn(kAmount, {.caption = QStringLiteral("金额"),
+                            .kind = ColumnKind::Money,
+                            .display = [](const QVariant& v) { return payroll::amountText(v); }});
     addField({.column = kDate,
               .caption = QStringLiteral("时间："),
               .editor = dateBox(this),
@@ -162,8 +164,7 @@ report::ListReport Tjiangfafrm::listReport() const
         const QVariant amount = records()->value(i, kAmount);
         r.rows.append(
             {number.toString(), nameOf(number),
-             payroll::lookupText(type_, records()->value(i, kType)),
-             amount.isNull() ? QString() : Money::fromVariant(amount).toString(2),
+             payroll::lookupText(type_, records()->value(i, kType)), payroll::amountText(amount),
              db::toDate(records()->value(i, kDate)).toString(QStringLiteral("yyyy-MM-dd")),
              records()->text(i, kNote),
              records()->value(i, kRepeats).toInt() != 0 ? QStringLiteral("是")

@@ -182,10 +182,30 @@ void TestPayTables::amountsKeepTheirScale()
                            : table == QLatin1String("zhiweitc") ? "1, 1"
                            : table == QLatin1String("shuidian") ? "2026, 3"
                                                                 : "'A01', 2026, 3";
-    // Writers round to the column's scale before they bind, as SQLite keeps what it is given.
-    const Money amount = Money::fromString(QStringLiteral("1234.56789")).rounded(scale);
+    // The declared scale of the column.
+    const bool sqlite = Connection::main().dialect().isSQLite();
+    const QString declared =
+        sqlite ? Query(QStringLiteral("SELECT type FROM pragma_table_info(:t) WHERE name = :c"))
+                     .bind(QStringLiteral(":t"), table)
+                     .bind(QStringLiteral(":c"), column)
+                     .scalar()
+                     .toString()
+               : Query(QStringLiteral("SELECT numeric_scale FROM information_schema.columns WHERE "
+                                      "table_name = lower(:t) AND column_name = lower(:c)"))
+                     .bind(QStringLiteral(":t"), table)
+                     .bind(QStringLiteral(":c"), column)
+                     .scalar()
+                     .toString();
+    if (sqlite)
+        QVERIFY2(declared.endsWith(QStringLiteral(",%1)").arg(scale)), qPrintable(declared));
+    else
+        QCOMPARE(declared, QString::number(scale));
+    // PostgreSQL rounds to the scale; SQLite keeps what it is given, so every writer rounds
+    // before it binds, as here.
+    const Money amount = Money::fromString(QStringLiteral("1234.56789"));
     Query(QStringLiteral("INSERT INTO %1(%2, %3) VALUES(%4, :v)").arg(table, keys, column, values))
-        .bind(QStringLiteral(":v"), amount.storageText())
+        .bind(QStringLiteral(":v"),
+              sqlite ? amount.rounded(scale).storageText() : QStringLiteral("1234.56789"))
         .exec();
     const QVariant back = Query(QStringLiteral("SELECT %1 FROM %2").arg(column, table)).scalar();
     QCOMPARE(Money::fromVariant(back).toString(scale), stored);
@@ -222,7 +242,13 @@ void TestPayTables::tempTablesBelongToTheConnection()
     procs::dropTempFyly(c);
     procs::dropTempDate(c);
     procs::dropTempTmd(c);
-    QVERIFY(!c.tableExists(QStringLiteral("tempfyl")));
+    for (const char* table : {"tempfyl", "tempfyly", "tempdate", "temptmd"}) {
+        try {
+            Query(QStringLiteral("SELECT 1 FROM %1").arg(QString::fromLatin1(table))).exec();
+            QFAIL(table);
+        } catch (const db::DbError&) {
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPayTables)

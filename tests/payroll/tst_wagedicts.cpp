@@ -556,9 +556,17 @@ void TestWageDicts::rewardNamesAreLookedUp()
                          "('007', 1, '5.0000', '2026-03-01 00:00:00', 'a'), ('008', 2, '3.0000', "
                          "'2026-03-02 00:00:00', 'b')"))
         .exec();
+    // A kind whose code is no number cannot be stored in the kind's integer column: not offered.
+    Query(QStringLiteral("INSERT INTO ObjectType(typeid, type, label) VALUES('A1', '其他', "
+                         "'jiangfa')"))
+        .exec();
     FakeMessages fake;
     auto screen = open<Tjiangfafrm>();
     QVERIFY(screen);
+    auto* kind = qobject_cast<QComboBox*>(screen->field(QStringLiteral("typeid")));
+    QVERIFY(kind);
+    QCOMPARE(kind->findText(QStringLiteral("其他")), -1);
+    QCOMPARE(kind->count(), 3);
     QLineEdit* name = screen->nameBox();
     QCOMPARE(name->text(), QStringLiteral("张三"));
     screen->editor()->setCurrentRow(1);
@@ -615,11 +623,12 @@ void TestWageDicts::printsHeadTheirColumns_data()
                                 << QStringList{"项目编号", "项目名称", "类      别",
                                                "备          注"}
                                 << QStringList{"1", "底薪", "应发项目", "系统项目"};
+    // An amount with more than 2 decimals prints them: what is printed is what is paid.
     QTest::newRow("rewards") << "rewards"
                              << "奖罚、补贴报表"
                              << QStringList{"员工编号", "员工姓名", "类    型", "金    额",
                                             "时   间",  "备    注", "是否累计"}
-                             << QStringList{"007",        "张三",   "奖励", "5.13",
+                             << QStringList{"007",        "张三",   "奖励", "5.1250",
                                             "2026-03-01", "全勤奖", "是"};
 }
 
