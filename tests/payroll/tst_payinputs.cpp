@@ -140,8 +140,8 @@ private slots:
     void savingTwiceKeepsOneRowPerEmployee();
     void savingADepartmentLeavesTheOthers_data();
     void savingADepartmentLeavesTheOthers();
-    void anEmployeeWhoMovedIsStoredOnce();
-    void anEmployeeWhoLeftADepartmentKeepsTheRow();
+    void anEmployeeWhoMoved_data();
+    void anEmployeeWhoMoved();
     void closingStoresEveryDepartmentTyped();
     void theProcedureRefuses_data();
     void theProcedureRefuses();
@@ -643,26 +643,27 @@ void TestPayInputs::savingADepartmentLeavesTheOthers()
     QVERIFY(screen->sheet()->isDirty());
 }
 
-void TestPayInputs::anEmployeeWhoMovedIsStoredOnce()
+void TestPayInputs::anEmployeeWhoMoved_data()
 {
-    saveMonth(3, 100);
-    Query(QStringLiteral("UPDATE personnel SET deptname = :d, deptid = 'D2' WHERE personnelid = "
-                         "'002'"))
-        .bind(QStringLiteral(":d"), kCutting)
-        .exec();
-    PaySheet sheet;
-    sheet.loadEmployees(Connection::main());
-    fillWages(sheet, 700);
-    payroll::savePayInputs(Connection::main(), sheet, kYear, 3, kCutting);
-    // Sheet order now: 001, L01, then 002, 101.
-    QCOMPARE(stored(3), (QStringList{"001 A车缝部 100.00", "002 B裁床部 702.00",
-                                     "101 B裁床部 703.00", "L01 A车缝部 102.00"}));
+    // 002 moved from the sewing to the cutting room after March was stored.
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QStringList>("expected");
+    // The new department replaces the row stored under the old one: stored once.
+    QTest::newRow("new department saved")
+        << kCutting
+        << QStringList{"001 A车缝部 100.00", "002 B裁床部 702.00", "101 B裁床部 703.00",
+                       "L01 A车缝部 102.00"};
+    // The old department keeps it until the new one is saved.
+    QTest::newRow("old department saved")
+        << kSewing
+        << QStringList{"001 A车缝部 700.00", "002 A车缝部 101.00", "101 B裁床部 103.00",
+                       "L01 A车缝部 701.00"};
 }
 
-// Saving the department an employee has left keeps the row stored for them there, until their
-// new department is saved.
-void TestPayInputs::anEmployeeWhoLeftADepartmentKeepsTheRow()
+void TestPayInputs::anEmployeeWhoMoved()
 {
+    QFETCH(QString, saved);
+    QFETCH(QStringList, expected);
     saveMonth(3, 100);
     Query(QStringLiteral("UPDATE personnel SET deptname = :d, deptid = 'D2' WHERE personnelid = "
                          "'002'"))
@@ -670,11 +671,9 @@ void TestPayInputs::anEmployeeWhoLeftADepartmentKeepsTheRow()
         .exec();
     PaySheet sheet;
     sheet.loadEmployees(Connection::main());
-    fillWages(sheet, 700);
-    payroll::savePayInputs(Connection::main(), sheet, kYear, 3, kSewing);
-    // Sheet order now: 001, L01, then 002, 101.
-    QCOMPARE(stored(3), (QStringList{"001 A车缝部 700.00", "002 A车缝部 101.00",
-                                     "101 B裁床部 103.00", "L01 A车缝部 701.00"}));
+    fillWages(sheet, 700);  // sheet order now: 001, L01, then 002, 101
+    payroll::savePayInputs(Connection::main(), sheet, kYear, 3, saved);
+    QCOMPARE(stored(3), expected);
 }
 
 // With a department chosen, closing stores what was typed in every department, and nothing of
