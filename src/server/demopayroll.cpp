@@ -25,7 +25,7 @@ Money amount(const char* text)
 void wageItems(db::Connection& c)
 {
     const std::pair<const char*, const char*> own[] = {
-        {"工龄奖", "1"}, {"夜餐补贴", "3"}, {"工具费", "2"}};
+        {"工龄奖", "1"}, {"技术津贴", "3"}, {"工具费", "2"}};
     for (const auto& [name, type] : own)
         db::Query(QStringLiteral("INSERT INTO gzlabel(labelname, typeid) VALUES(:n, :t)"), c)
             .bind(QStringLiteral(":n"), QString::fromUtf8(name))

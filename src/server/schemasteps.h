@@ -27,6 +27,7 @@ void v7(db::Connection& c);   // room work, kinds of logged changes, the review 
 void v8(db::Connection& c);   // attendance: shifts, schedules, clocks, punches, exceptions
 void v9(db::Connection& c);   // card history, matched punches and computed attendance
 void v10(db::Connection& c);  // payroll: wage sheets, pay dictionaries, utilities, meals
+void v11(db::Connection& c);  // pay sheet: late-night allowance, corrections; pay-sum indexes
 
 // Run in a step's transaction before the step itself: they change the rows an older database
 // holds that would break the step's new constraints, appending one line per change.

@@ -4,6 +4,7 @@
 
 #include "common/db.h"
 #include "common/money.h"
+#include "server/payperiod.h"
 #include "server/paytables.h"
 #include "support/testdb.h"
 
@@ -35,6 +36,9 @@ private slots:
     void amountsKeepTheirScale();
     void tenthsSumExactly();
     void tempTablesBelongToTheConnection();
+    void payDaysFollowTheClosingDays_data();
+    void payDaysFollowTheClosingDays();
+    void amountsSumExactlyAsUnits();
 };
 
 namespace {
@@ -70,7 +74,7 @@ void TestPayTables::mealsExistFromTheStart()
 
 void TestPayTables::builtInItemsAreSeeded()
 {
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM gzlabel WHERE biao = 1")), 13);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM gzlabel WHERE biao = 1")), 14);
     // Every built-in item has a category of the wage-item list.
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM gzlabel g WHERE NOT EXISTS (SELECT 1 "
                                   "FROM ObjectType o WHERE o.label = 'gongzi' AND o.typeid = "
@@ -249,6 +253,51 @@ void TestPayTables::tempTablesBelongToTheConnection()
         } catch (const db::DbError&) {
         }
     }
+}
+
+void TestPayTables::payDaysFollowTheClosingDays_data()
+{
+    QTest::addColumn<int>("closing");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("days");  // first … last paid, the month kept, the period's text
+    QTest::newRow("25th, May") << 25 << 5 << "2026-04-26 2026-05-25 5 2026-4-25";
+    QTest::newRow("30th, February clamps") << 30 << 2 << "2026-01-31 2026-02-28 2 2026-1-30";
+    QTest::newRow("30th, March after February") << 30 << 3 << "2026-03-01 2026-03-30 3 2026-2-28";
+    QTest::newRow("31st, January across the year")
+        << 31 << 1 << "2026-01-01 2026-01-31 1 2025-12-31";
+}
+
+// The closing day is paid once: in the period it ends, not in the one it starts.
+void TestPayTables::payDaysFollowTheClosingDays()
+{
+    QFETCH(int, closing);
+    QFETCH(int, month);
+    QFETCH(QString, days);
+    const Period period = accountingPeriodOfMonthFor(closing, 2026, month);
+    const procs::PayDays pay = procs::payDays(period);
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4")
+                 .arg(pay.first.toString(Qt::ISODate), pay.last.toString(Qt::ISODate))
+                 .arg(procs::payMonth(period))
+                 .arg(procs::periodText(period.start)),
+             days);
+    QCOMPARE(procs::payDays(accountingPeriodOfMonthFor(closing, 2026, month % 12 + 1)).first,
+             pay.last.addDays(1));
+}
+
+// Amounts summed as whole ten-thousandths add up exactly, where a sum of the decimal column
+// may not on SQLite (it keeps the column as a double).
+void TestPayTables::amountsSumExactlyAsUnits()
+{
+    for (int i = 0; i < 10; ++i)
+        Query(
+            QStringLiteral("INSERT INTO jiangfa(personnelid, typeid, Fmoney, beizhu) VALUES('A01', "
+                           "1, :m, 'x')"))
+            .bind(QStringLiteral(":m"), QStringLiteral("0.1001"))
+            .exec();
+    const QVariant units = Query(QStringLiteral("SELECT SUM(%1) FROM jiangfa")
+                                     .arg(procs::moneyUnitsSql(QStringLiteral("Fmoney"))))
+                               .scalar();
+    QCOMPARE(Money::fromUnits(units.toLongLong()), Money::fromString(QStringLiteral("1.001")));
 }
 
 QTEST_GUILESS_MAIN(TestPayTables)

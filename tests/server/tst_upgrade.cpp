@@ -266,10 +266,29 @@ void processedAttendance(Connection& c)
         Query(QString::fromUtf8(sql), c).exec();
 }
 
+void payInputs(Connection& c)
+{
+    for (const char* sql :
+         {"INSERT INTO fyl(personnelid, personnelname, deptname, type, jbgz, ticheng, workdate, "
+          "allworktime, jbss, zilv1, xiaoji1, zilv2, yuefen, nianfen) VALUES ('A01', '张三', "
+          "'车缝', '计件', 1800, 12.3456, 26, 211, 3, 12.5, 37.5, 3.125, 5, 2024)",
+          "INSERT INTO gzlabel(labelname, typeid) VALUES ('夜餐补贴', '3'), ('工具费', '2')",
+          "INSERT INTO zhiweitc(zhiweiid, sysid, ticheng, condone, condtwo) SELECT 1, sysid, "
+          "0.03, '0', '' FROM gzlabel WHERE labelname = '提成'",
+          "INSERT INTO jiangfa(personnelid, typeid, Fmoney, fdate, beizhu, leiji) VALUES ('A01', "
+          "2, 20.5, '2024-05-06 00:00:00', '迟到', 0)",
+          "INSERT INTO shuidian(Pyear, Pmonth, shuifei, dianfei, zafei) VALUES (2024, 5, 100.1, "
+          "200.2, 0)",
+          "UPDATE shoufan SET cmoney = 5 WHERE id = 2",
+          "INSERT INTO gongzibiao(personnelid, pyear, pmonth, wage, TOTAL) VALUES ('A01', 2024, 5, "
+          "1000, 980)"})
+        Query(QString::fromUtf8(sql), c).exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
-    {1, usersAndRights}, {2, companyAndCodes}, {3, peopleAndOrders},
-    {4, lotsAndCoupons}, {5, pieceRecords},    {6, hourlyRecords},
-    {7, roomWork},       {8, attendance},      {9, processedAttendance},
+    {1, usersAndRights},      {2, companyAndCodes}, {3, peopleAndOrders}, {4, lotsAndCoupons},
+    {5, pieceRecords},        {6, hourlyRecords},   {7, roomWork},        {8, attendance},
+    {9, processedAttendance}, {10, payInputs},
 };
 
 // --- What a database holds ----------------------------------------------------------------------
@@ -564,7 +583,16 @@ void TestUpgrade::keepsTheDataOfEveryVersion()
     QCOMPARE(schema::storedVersion(c), schema::currentVersion());
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM dbversion")), 1);
     QCOMPARE(dbadmin::checkVersion(c), dbadmin::VersionCheck::Current);
-    QCOMPARE(rowsAgain(c, before), before.rows);
+    // Every row held before is there as it was; a later step may only add the built-in wage
+    // items it brings.
+    const QStringList after = rowsAgain(c, before);
+    for (const QString& row : before.rows) QVERIFY2(after.contains(row), qPrintable(row));
+    for (const QString& row : after)
+        if (!before.rows.contains(row))
+            QVERIFY2(row.startsWith(QLatin1String("gzlabel: ")) &&
+                         row.endsWith(QStringLiteral("|系统项目|1")),
+                     qPrintable(row));
+    QCOMPARE(after.size(), before.rows.size() + (version == 10 ? 1 : 0));
 
     {
         Connection fresh(QStringLiteral("fresh"));
