@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "server/payinputprocs.h"
+#include "server/rowwriter.h"
 
 #include <QHash>
 
@@ -81,25 +82,6 @@ const std::array<std::pair<const char*, const char*>, 20> kSheetColumns = {{
     {"yuefen", "smallint"},     {"nianfen", "smallint"},
 }};
 
-// One column of the rows as a PostgreSQL array literal: NULL or a quoted text per row.
-QString arrayOf(const QList<QVariantList>& rows, int column)
-{
-    QString out = QStringLiteral("{");
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        if (r) out += QLatin1Char(',');
-        const QVariant& v = rows[r][column];
-        if (v.isNull()) {
-            out += QStringLiteral("NULL");
-            continue;
-        }
-        QString text = v.toString();
-        text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-        text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-        out += QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    return out + QLatin1Char('}');
-}
-
 bool inScope(const PayInputRow& row, const QString& dept)
 {
     return dept.isEmpty() || row.deptname == dept;
@@ -120,29 +102,12 @@ void fillWorkTable(db::Connection& c, const PaySheet& sheet, int nian, int yue, 
         rows << values;
     }
     if (rows.isEmpty()) return;
-    QStringList names;
-    QStringList arrays;
-    for (const auto& [name, type] : kSheetColumns) {
-        names << QString::fromLatin1(name);
-        arrays << QStringLiteral("?::%1[]").arg(QLatin1String(type));
-    }
-    const QString insert =
-        QStringLiteral("INSERT INTO tempfyl(%1) ").arg(names.join(QStringLiteral(", ")));
-    if (c.dialect().isSQLite()) {
-        db::Query(
-            insert +
-                QStringLiteral("VALUES (%1)")
-                    .arg(QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-            c)
-            .execEach(rows);
-        return;
-    }
-    // One statement for the whole sheet: each column's values bound as one array, the rows
-    // made by unnest(), so the statement has 20 parameters however many rows there are.
-    db::Query q(
-        insert + QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QLatin1Char(','))), c);
-    for (int k = 0; k < int(kSheetColumns.size()); ++k) q.add(arrayOf(rows, k));
-    q.exec();
+    QStringList columns;
+    for (const auto& [name, type] : kSheetColumns)
+        columns << QStringLiteral("%1:%2").arg(QLatin1String(name), QLatin1String(type));
+    procs::RowWriter writer(c, QStringLiteral("tempfyl"), columns);
+    for (QVariantList& values : rows) writer.add(std::move(values));
+    writer.flush();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/longjob.h"
 #include "server/attendancematch.h"
 #include "server/punchprocs.h"
+#include "server/rowwriter.h"
 #include "server/shifttimes.h"
 
 #include <QHash>
@@ -141,8 +142,6 @@ namespace {
 using namespace attendance;
 
 // Rows written by one prepared batch (SQLite) or one statement (PostgreSQL).
-constexpr int kSqliteBatch = 500;
-constexpr int kPostgresBatch = 2000;
 
 // The employees of a scope as a condition on a personnelid column, with :k as its key.
 QString scopeFilter(int flat, const QString& column)
@@ -223,98 +222,6 @@ DayRange checkedDays(const QDateTime& begTime, const QDateTime& endTime)
                           db::ErrorCode::Refused);
     return days;
 }
-
-// An element of a PostgreSQL array literal: NULL, a number, or a quoted text.
-void appendElement(QString& out, const QVariant& value)
-{
-    if (value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isNull())) {
-        out += QStringLiteral("NULL");
-        return;
-    }
-    switch (value.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::Bool:
-            out += QString::number(value.toLongLong());
-            return;
-        default:
-            break;
-    }
-    QString text = value.typeId() == QMetaType::QDate       ? value.toDate().toString(Qt::ISODate)
-                   : value.typeId() == QMetaType::QDateTime ? db::dateTimeText(value.toDateTime())
-                                                            : value.toString();
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    out += QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-// Writes rows into a table many at a time. Columns are given as "name:type", the type being
-// the PostgreSQL type of the column's values.
-//   - SQLite: one prepared single-row statement run for every row of a batch.
-//   - PostgreSQL: one statement per batch, each column's values bound as one array and the rows
-//     made by unnest(), so a statement has as many parameters as the table has columns.
-class RowWriter {
-public:
-    RowWriter(db::Connection& c, const QString& table, const QStringList& columns)
-        : c_(c),
-          table_(table),
-          sqlite_(c.dialect().isSQLite()),
-          batch_(sqlite_ ? kSqliteBatch : kPostgresBatch)
-    {
-        for (const QString& column : columns) {
-            names_ << column.section(QLatin1Char(':'), 0, 0);
-            types_ << column.section(QLatin1Char(':'), 1);
-        }
-    }
-    void add(QVariantList row)
-    {
-        pending_.append(std::move(row));
-        ++written_;
-        if (pending_.size() == batch_) flush();
-    }
-    void flush()
-    {
-        if (pending_.isEmpty()) return;
-        const QString insert =
-            QStringLiteral("INSERT INTO %1(%2) ").arg(table_, names_.join(QLatin1Char(',')));
-        const int n = int(names_.size());
-        if (sqlite_) {
-            db::Query(insert + QStringLiteral("VALUES (") +
-                          QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) +
-                          QLatin1Char(')'),
-                      c_)
-                .execEach(pending_);
-        } else {
-            QStringList arrays;
-            for (int k = 0; k < n; ++k) arrays << QStringLiteral("?::%1[]").arg(types_[k]);
-            db::Query q(
-                insert +
-                    QStringLiteral("SELECT * FROM unnest(%1)").arg(arrays.join(QLatin1Char(','))),
-                c_);
-            for (int k = 0; k < n; ++k) {
-                QString array = QStringLiteral("{");
-                for (int r = 0; r < pending_.size(); ++r) {
-                    if (r) array += QLatin1Char(',');
-                    appendElement(array, pending_[r][k]);
-                }
-                q.add(array + QLatin1Char('}'));
-            }
-            q.exec();
-        }
-        pending_.clear();
-    }
-    int written() const { return written_; }
-
-private:
-    db::Connection& c_;
-    QString table_;
-    bool sqlite_;
-    int batch_;
-    QStringList names_;
-    QStringList types_;
-    QList<QVariantList> pending_;
-    int written_ = 0;
-};
 
 QVariant nullable(const QString& text)
 {
