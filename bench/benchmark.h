@@ -55,6 +55,7 @@ void registerPunchFigures();
 void registerAttendanceFigures();
 void registerPayInputFigures();
 void registerMealFigures();
+void registerPayFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

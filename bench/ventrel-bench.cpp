@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     bench::registerAttendanceFigures();
     bench::registerPayInputFigures();
     bench::registerMealFigures();
+    bench::registerPayFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);

@@ -7,6 +7,9 @@ void registerScreens()
     registerDictionaryScreens();
     registerCanteenScreens();
     registerPayInputScreens();
+    registerSummaryScreens();
+    registerPaySheetScreens();
+    registerPayDetailScreens();
 }
 
 }  // namespace payroll

@@ -1,0 +1,7 @@
+#include "benchmark.h"
+
+namespace bench {
+
+void registerPayFigures() {}
+
+}  // namespace bench

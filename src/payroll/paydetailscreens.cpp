@@ -1,0 +1,9 @@
+#include "payroll/payrollscreens.h"
+
+#include "common/screenregistry.h"
+
+namespace payroll {
+
+void registerPayDetailScreens() {}
+
+}  // namespace payroll

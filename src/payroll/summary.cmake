@@ -1,0 +1,1 @@
+list(APPEND PAYROLL_SOURCES summaryscreens.cpp)
