@@ -1,0 +1,369 @@
+// The wage summary: each employee's earnings of a period for the chosen departments, the month's
+// pay sheet with its net pay, closing a month (once, whole or not at all) and reading the stored
+// month back, with every value bound (a department named with a quote).
+
+#include "common/db.h"
+#include "common/money.h"
+#include "server/payprocs.h"
+#include "server/paytables.h"
+#include "support/seed.h"
+#include "support/testdb.h"
+
+#include <QTest>
+
+using db::Connection;
+using db::Query;
+using procs::PaySheetRow;
+
+namespace {
+
+const QString kSewing = QStringLiteral("A车缝部");
+const QString kCutting = QStringLiteral("B裁床部");
+const QString kQuoted = QStringLiteral("A'车缝");
+constexpr int kYear = 2026;
+constexpr int kMay = 5;
+
+void piece(const QString& who, const char* day, const char* price, int amount)
+{
+    Query(QStringLiteral("INSERT INTO countmakeid(personnelid, makeid, workid, price, amount, "
+                         "makedate) VALUES(:p, 'D001', 1, :r, :a, :d)"))
+        .bind(QStringLiteral(":p"), who)
+        .bind(QStringLiteral(":r"), QString::fromLatin1(price))
+        .bind(QStringLiteral(":a"), amount)
+        .bind(QStringLiteral(":d"), QDate::fromString(QString::fromLatin1(day), Qt::ISODate))
+        .exec();
+}
+
+void hours(const QString& who, const char* at, const char* total)
+{
+    Query(QStringLiteral("INSERT INTO workertime(personnelid, total, sintime) VALUES(:p, :t, :s)"))
+        .bind(QStringLiteral(":p"), who)
+        .bind(QStringLiteral(":t"), QString::fromLatin1(total))
+        .bind(QStringLiteral(":s"),
+              QDateTime::fromString(QString::fromLatin1(at), QStringLiteral("yyyy-MM-dd HH:mm")))
+        .exec();
+}
+
+// Stores a basic-wage row of the month: "column=value;column=value".
+void inputs(const QString& who, int month, const QString& values)
+{
+    QStringList names{QStringLiteral("personnelid"), QStringLiteral("nianfen"),
+                      QStringLiteral("yuefen")};
+    QStringList marks{QStringLiteral(":who"), QStringLiteral(":y"), QStringLiteral(":m")};
+    const QStringList pairs = values.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (int i = 0; i < pairs.size(); ++i) {
+        names << pairs[i].section(QLatin1Char('='), 0, 0);
+        marks << QStringLiteral(":v%1").arg(i);
+    }
+    Query q(QStringLiteral("INSERT INTO fyl(%1) VALUES(%2)")
+                .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    q.bind(QStringLiteral(":who"), who)
+        .bind(QStringLiteral(":y"), kYear)
+        .bind(QStringLiteral(":m"), month);
+    for (int i = 0; i < pairs.size(); ++i)
+        q.bind(QStringLiteral(":v%1").arg(i), pairs[i].section(QLatin1Char('='), 1));
+    q.exec();
+}
+
+void chooseDepartments(const QStringList& departments)
+{
+    Connection& c = Connection::main();
+    procs::createTempTmd(c);
+    // The screen hands the departments over from the last chosen to the first.
+    for (auto it = departments.crbegin(); it != departments.crend(); ++it)
+        Query(QStringLiteral("INSERT INTO temptmd(deptname) VALUES(:d)"))
+            .bind(QStringLiteral(":d"), *it)
+            .exec();
+}
+
+// "number dept jbgz sfgz" of each row.
+QStringList sheetText(const QList<PaySheetRow>& rows)
+{
+    QStringList out;
+    for (const PaySheetRow& r : rows)
+        out << QStringLiteral("%1 %2 %3 %4")
+                   .arg(r.personnelid, r.deptname, r.jbgz.toString(), r.sfgz.toString());
+    return out;
+}
+
+// "number sfgz" of the month's stored pay.
+QStringList storedText(int month)
+{
+    Query q(
+        QStringLiteral("SELECT personnelid, sfgz FROM bakgzb WHERE nan = :y AND yue = :m "
+                       "ORDER BY personnelid"));
+    q.bind(QStringLiteral(":y"), kYear).bind(QStringLiteral(":m"), month).exec();
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + QLatin1Char(' ') + Money::fromVariant(q.value(1)).toString();
+    return out;
+}
+
+}  // namespace
+
+class TestPaySummary : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void summaryOfChosenDepartments_data();
+    void summaryOfChosenDepartments();
+    void monthSheetNetPay_data();
+    void monthSheetNetPay();
+    void closingAMonth_data();
+    void closingAMonth();
+    void closingSheetAndStoredPay_data();
+    void closingSheetAndStoredPay();
+};
+
+void TestPaySummary::init()
+{
+    QString why;
+    if (!testdb::available(&why)) QSKIP(qPrintable(why));
+    testdb::openFresh();
+    Query(QStringLiteral("UPDATE sysInfo SET setdate = 25")).exec();
+    const auto add = [](const char* number, const QString& dept) {
+        testseed::employee({.number = QString::fromLatin1(number),
+                            .name = QStringLiteral("员工") + QString::fromLatin1(number),
+                            .dept = dept,
+                            .type = QStringLiteral("计件")});
+    };
+    add("001", kSewing);
+    add("002", kSewing);
+    add("009", kSewing);
+    add("101", kCutting);
+    add("301", kQuoted);
+    // May 2026 pays 04-26 … 05-25.
+    piece(QStringLiteral("001"), "2026-05-10", "10.00", 100);  // 1000.00
+    piece(QStringLiteral("002"), "2026-04-25", "1.00", 10);    // April's closing day
+    hours(QStringLiteral("002"), "2026-05-25 23:00", "1000.10");
+    piece(QStringLiteral("101"), "2026-04-26", "0.355", 10);
+    piece(QStringLiteral("101"), "2026-05-25", "0.355", 5);  // 5.325, rounded once
+    hours(QStringLiteral("101"), "2026-05-25 18:00", "5.5");
+    for (int i = 0; i < 3; ++i) piece(QStringLiteral("301"), "2026-05-01", "0.0050", 1);
+    procs::createTempFyly(Connection::main());
+    procs::createTempDate(Connection::main());
+}
+
+void TestPaySummary::cleanup()
+{
+    db::setStatementHook({});
+}
+
+void TestPaySummary::summaryOfChosenDepartments_data()
+{
+    QTest::addColumn<QStringList>("departments");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<int>("year");  // 0: the box left empty
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QStringList>("rows");  // "number hourly piece total"
+    QTest::addColumn<QString>("refusal");
+
+    const QDate s(2026, 4, 25);
+    const QDate e(2026, 5, 25);
+    const QStringList sewing{"001 0.00 1000.00 1000.00", "002 1000.10 0.00 1000.10"};
+    const QStringList both = QStringList{sewing} << "101 5.50 5.33 10.83";
+    QTest::newRow("one department") << QStringList{kSewing} << s << e << 0 << 0 << sewing << "";
+    QTest::newRow("A, B") << QStringList{kSewing, kCutting} << s << e << 0 << 0 << both << "";
+    QTest::newRow("B, A") << QStringList{kCutting, kSewing} << s << e << 0 << 0 << both << "";
+    QTest::newRow("blanks around a name") << QStringList{QStringLiteral(" B裁床部 ")} << s << e << 0
+                                          << 0 << QStringList{"101 5.50 5.33 10.83"} << "";
+    QTest::newRow("a quote in the name, fen rounded once")
+        << QStringList{kQuoted} << s << e << 0 << 0 << QStringList{"301 0.00 0.02 0.02"} << "";
+    QTest::newRow("year and month set the period")
+        << QStringList{kSewing} << QDate(2026, 1, 1) << QDate(2026, 1, 31) << kYear << kMay
+        << sewing << "";
+    QTest::newRow("the dates of April")
+        << QStringList{kSewing} << QDate(2026, 3, 25) << QDate(2026, 4, 25) << 0 << 0
+        << QStringList{"002 0.00 10.00 10.00"} << "";
+    QTest::newRow("only a year") << QStringList{kSewing} << s << e << kYear << 0 << QStringList()
+                                 << "请同时输入年份和月份";
+    QTest::newRow("only a month") << QStringList{kSewing} << s << e << 0 << kMay << QStringList()
+                                  << "请同时输入年份和月份";
+    QTest::newRow("no department")
+        << QStringList() << s << e << 0 << 0 << QStringList() << "请选择统计部门";
+}
+
+void TestPaySummary::summaryOfChosenDepartments()
+{
+    QFETCH(QStringList, departments);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, refusal);
+    chooseDepartments(departments);
+    const auto box = [](int v) { return v ? std::optional<int>(v) : std::nullopt; };
+    try {
+        QStringList got;
+        for (const procs::SummaryRow& r :
+             procs::gongzitongjihuizong(Connection::main(), start, end, box(year), box(month)))
+            got << QStringLiteral("%1 %2 %3 %4")
+                       .arg(r.personnelid, r.hourly.toString(), r.piece.toString(),
+                            r.total.toString());
+        QVERIFY2(refusal.isEmpty(), "refusal expected");
+        QCOMPARE(got, rows);
+    } catch (const db::DbError& error) {
+        QCOMPARE(error.message(), refusal);
+        QCOMPARE(error.code(), db::ErrorCode::Refused);
+    }
+}
+
+void TestPaySummary::monthSheetNetPay_data()
+{
+    QTest::addColumn<QString>("who");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("values");  // the month's basic-wage row, "" for none
+    QTest::addColumn<QString>("row");     // "number dept jbgz sfgz", "" for not listed
+
+    QTest::newRow("the worked example")
+        << "001" << kMay
+        << "ticheng=50;hsbt=100;jbss=10;zilv1=5;xiaoji1=50;xyts=20;zilv2=1.5;xiaoji2=30;kgj=20;"
+           "kzf=80;khs=120"
+        << "001 A车缝部 1000.00 1010.00";
+    QTest::newRow("no inputs: the earnings") << "001" << kMay << ""
+                                             << "001 A车缝部 1000.00 1000.00";
+    QTest::newRow("a commission of four places rounded once") << "002" << kMay << "ticheng=0.1235"
+                                                              << "002 A车缝部 1000.10 1000.22";
+    QTest::newRow("inputs without earnings") << "009" << kMay << "hsbt=100;kzf=30"
+                                             << "009 A车缝部 0.00 70.00";
+    QTest::newRow("neither") << "009" << kMay << ""
+                             << "";
+    QTest::newRow("the month's own period") << "001" << 6 << "hsbt=10"
+                                            << "001 A车缝部 0.00 10.00";
+    QTest::newRow("April's closing day") << "002" << 4 << ""
+                                         << "002 A车缝部 10.00 10.00";
+}
+
+void TestPaySummary::monthSheetNetPay()
+{
+    QFETCH(QString, who);
+    QFETCH(int, month);
+    QFETCH(QString, values);
+    QFETCH(QString, row);
+    if (!values.isEmpty()) inputs(who, month, values);
+    chooseDepartments({kSewing});
+    Connection& c = Connection::main();
+    const QList<PaySheetRow> sheet = procs::buildMonthSheet(c, kYear, month);
+    QStringList mine;
+    for (const QString& line : sheetText(sheet))
+        if (line.startsWith(who + QLatin1Char(' '))) mine << line;
+    QCOMPARE(mine, row.isEmpty() ? QStringList() : QStringList{row});
+
+    // The work table holds the same rows, numbered in order, with the stored net pay.
+    Query q(QStringLiteral("SELECT id, personnelid, sfgz, worktype FROM tempfyly ORDER BY id"));
+    q.exec();
+    int n = 0;
+    while (q.next()) {
+        QCOMPARE(q.value(0).toInt(), n + 1);
+        QCOMPARE(q.value(1).toString(), sheet[n].personnelid);
+        QCOMPARE(Money::fromVariant(q.value(2)), sheet[n].sfgz);
+        QCOMPARE(q.value(3).toString(), QStringLiteral("计件"));
+        ++n;
+    }
+    QCOMPARE(n, int(sheet.size()));
+    procs::dropTempTmd(c);
+}
+
+void TestPaySummary::closingAMonth_data()
+{
+    QTest::addColumn<QString>("second");  // what happens at the second closing
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("stored");
+
+    const QStringList first{"001 1000.00", "002 1000.10", "009 100.00", "101 10.83", "301 0.02"};
+    QStringList changed = first;
+    changed[2] = QStringLiteral("009 150.00");
+    QTest::newRow("closed twice") << "again"
+                                  << "" << changed;
+    QTest::newRow("the insert fails") << "fail"
+                                      << "磁盘已满" << first;
+    QTest::newRow("nothing to close") << "empty"
+                                      << "没有可结存的数据" << first;
+    QTest::newRow("an invalid month") << "month13"
+                                      << "月份无效（13）" << first;
+}
+
+void TestPaySummary::closingAMonth()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, stored);
+    Connection& c = Connection::main();
+    inputs(QStringLiteral("009"), kMay, QStringLiteral("hsbt=100"));
+    QCOMPARE(procs::SP_insertjicun(c, kYear, kMay), 5);
+    QVERIFY(procs::monthClosed(c, kYear, kMay));
+    QVERIFY(!procs::monthClosed(c, kYear, 6));
+
+    Query(QStringLiteral("UPDATE fyl SET hsbt = 150")).exec();
+    if (second == QLatin1String("fail"))
+        db::setStatementHook([](const QString& sql) {
+            if (sql.startsWith(QLatin1String("INSERT INTO bakgzb")))
+                throw db::DbError(QStringLiteral("磁盘已满"));
+        });
+    if (second == QLatin1String("empty"))
+        for (const char* table : {"countmakeid", "workertime", "fyl"})
+            c.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
+    try {
+        procs::SP_insertjicun(c, kYear, second == QLatin1String("month13") ? 13 : kMay);
+        QVERIFY2(refusal.isEmpty(), "a failure expected");
+    } catch (const db::DbError& error) {
+        QCOMPARE(error.message(), refusal);
+    }
+    db::setStatementHook({});
+    QCOMPARE(storedText(kMay), stored);
+}
+
+void TestPaySummary::closingSheetAndStoredPay_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QStringList>("rows");  // "number dept jbgz sfgz"
+
+    QTest::newRow("every department")
+        << ""
+        << QStringList{"001 A车缝部 1000.00 1000.00", "002 A车缝部 1000.10 1000.10",
+                       "301 A'车缝 0.02 0.02", "101 B裁床部 10.83 10.83"};
+    QTest::newRow("a quote in the name") << kQuoted << QStringList{"301 A'车缝 0.02 0.02"};
+    QTest::newRow("blanks around the name")
+        << QStringLiteral(" B裁床部 ") << QStringList{"101 B裁床部 10.83 10.83"};
+    QTest::newRow("no such department") << "A' OR '1'='1" << QStringList();
+}
+
+void TestPaySummary::closingSheetAndStoredPay()
+{
+    QFETCH(QString, dept);
+    QFETCH(QStringList, rows);
+    Connection& c = Connection::main();
+    procs::SP_insertjicun(c, kYear, kMay);
+    // The order of the departments' names differs between the engines' collations; compare
+    // as sets where the order is the database's.
+    QStringList got = sheetText(procs::storedPay(c, kYear, kMay, dept));
+    got.sort();
+    rows.sort();
+    QCOMPARE(got, rows);
+    QVERIFY(procs::storedPay(c, kYear, 6, dept).isEmpty());
+
+    procs::fillClosingSheet(c);
+    procs::SP_jiecun(c, kYear, kMay);
+    QStringList notes;
+    for (const PaySheetRow& r : procs::closingSheet(c))
+        notes << QStringLiteral("%1 %2 %3").arg(r.personnelid, r.sfgz.toString(), r.jiecunstr);
+    notes.sort();
+    QCOMPARE(notes, (QStringList{"001 1000.00 已结存", "002 1000.10 已结存", "009 0.00 未结存",
+                                 "101 10.83 已结存", "301 0.02 已结存"}));
+    // Another month empties what the first left.
+    procs::SP_jiecun(c, kYear, 6);
+    for (const PaySheetRow& r : procs::closingSheet(c)) {
+        QCOMPARE(r.jiecunstr, QStringLiteral("未结存"));
+        QVERIFY(!r[procs::Ticheng].has_value());
+        QCOMPARE(r.sfgz, Money());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPaySummary)
+#include "tst_paysummary.moc"
