@@ -93,8 +93,8 @@ QList<PaySheetRow> computeMonthSheet(db::Connection& c, int year, int month, Ear
         row.personnelname = e.personnelname;
         row.deptname = e.deptname;
         row.worktype = e.type;
-        row.jbgz = e.piece.value_or(Money()).roundedToCents() +
-                   e.hourly.value_or(Money()).roundedToCents();
+        row.hourly = e.hourly.value_or(Money()).roundedToCents();
+        row.jbgz = e.piece.value_or(Money()).roundedToCents() + row.hourly;
         if (found != inputs.cend()) row.inputs = *found;
         row.sfgz = netPay(row);
         if (kLargest < row.sfgz || kLargest < Money() - row.sfgz || kLargest < row.jbgz)

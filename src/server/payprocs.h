@@ -67,8 +67,9 @@ struct PaySheetRow {
     QString personnelid;
     QString personnelname;
     QString deptname;
-    QString worktype;                                          // personnel.type
-    Money jbgz;                                                // the period's earnings (总额)
+    QString worktype;  // personnel.type
+    Money jbgz;        // the period's earnings (总额)
+    Money hourly;      // of which hourly work (计时工资), on a computed sheet only
     std::array<std::optional<Money>, SheetInputCount> inputs;  // empty: not entered
     Money sfgz;                                                // the net pay
     QString jiecunstr;  // the closing sheet's note: 已结存 / 未结存

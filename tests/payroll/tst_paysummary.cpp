@@ -2,13 +2,24 @@
 // pay sheet with its net pay, closing a month (once, whole or not at all) and reading the stored
 // month back, with every value bound (a department named with a quote).
 
+#include "../common/xlsxreadback.h"
 #include "common/db.h"
 #include "common/money.h"
+#include "common/screenregistry.h"
+#include "payroll/fgongzihz.h"
+#include "payroll/payrollscreens.h"
+#include "payroll/summaryprints.h"
 #include "server/payprocs.h"
 #include "server/paytables.h"
+#include "support/fakemessages.h"
 #include "support/seed.h"
 #include "support/testdb.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
 #include <QTest>
 
 using db::Connection;
@@ -117,6 +128,12 @@ private slots:
     void closingAMonth();
     void closingSheetAndStoredPay_data();
     void closingSheetAndStoredPay();
+
+    void printedTotalsAreThePrintedValues();
+    void statementLinesAddUp();
+    void screenRefusals_data();
+    void screenRefusals();
+    void screenSummaryCloseAndQuery();
 };
 
 void TestPaySummary::init()
@@ -365,5 +382,203 @@ void TestPaySummary::closingSheetAndStoredPay()
     }
 }
 
-QTEST_GUILESS_MAIN(TestPaySummary)
+// Sums a printed column as Money.
+Money columnSum(const report::ListReport& r, int column, int rows)
+{
+    Money sum;
+    for (int k = 0; k < rows; ++k) sum += Money::fromString(r.rows[k][column]);
+    return sum;
+}
+
+void TestPaySummary::printedTotalsAreThePrintedValues()
+{
+    Connection& c = Connection::main();
+    inputs(QStringLiteral("001"), kMay,
+           QStringLiteral("ticheng=50.1235;hsbt=100;jbss=10;zilv1=5;xiaoji1=50;xyts=3;zilv2=1.255;"
+                          "xiaoji2=3.77;kgj=20;kzf=80;khs=120;workdate=26;allworktime=218"));
+    inputs(QStringLiteral("009"), kMay, QStringLiteral("hsbt=33.33;kzf=0.01"));
+    chooseDepartments({kSewing, kCutting});
+    const QList<procs::SummaryRow> earned = procs::gongzitongjihuizong(
+        c, QDate(2026, 4, 25), QDate(2026, 5, 25), std::nullopt, std::nullopt);
+    const report::ListReport list =
+        payroll::summaryReport(earned, QDate(2026, 4, 25), QDate(2026, 5, 25));
+    QCOMPARE(list.title, QStringLiteral("员工工资表"));
+    QCOMPARE(list.headerLines, QStringList{QStringLiteral("汇总日期：2026-04-25 到 2026-05-25")});
+    QCOMPARE(list.columns.size(), 5);
+    QCOMPARE(list.columns[3].caption, QStringLiteral("组别"));
+    QCOMPARE(list.rows[2][3], kCutting);
+    QCOMPARE(list.summary,
+             QStringLiteral("合计:") + columnSum(list, 4, int(list.rows.size())).toString());
+    QCOMPARE(list.summary, QStringLiteral("合计:2010.93"));
+
+    const QList<PaySheetRow> sheet = procs::buildMonthSheet(c, kYear, kMay);
+    const report::ListReport table = payroll::payTableReport(sheet, kYear, kMay);
+    QCOMPARE(table.title, QStringLiteral("工  资  表"));
+    QVERIFY(table.landscape);
+    QCOMPARE(table.headerLines, QStringList{QStringLiteral("2026年5月份工资统计表")});
+    QCOMPARE(table.columns.size(), 20);
+    QCOMPARE(table.columns.last().caption, QStringLiteral("领款人签名"));
+    const int n = int(sheet.size());
+    QCOMPARE(table.rows.size(), n + 1);
+    const QStringList& total = table.rows.last();
+    QCOMPARE(total.first(), QStringLiteral("基 本 小 计 :"));
+    for (int column = 4; column < 19; ++column) {
+        const QString caption = table.columns[column].caption;
+        if (caption == QStringLiteral("资率")) {
+            QCOMPARE(total[column], QString());
+            continue;
+        }
+        QVERIFY2(Money::fromString(total[column]) == columnSum(table, column, n),
+                 qPrintable(caption + QLatin1Char(' ') + total[column]));
+    }
+    QCOMPARE(total[18], QStringLiteral("2028.14"));  // 983.89 + 1000.10 + 33.32 + 10.83
+    QCOMPARE(table.footerLines,
+             QStringList{QStringLiteral("制表:  复核:  核准:  会计:  审核:  出纳:  日期:")});
+    procs::dropTempTmd(c);
+}
+
+void TestPaySummary::statementLinesAddUp()
+{
+    PaySheetRow row;
+    row.personnelname = QStringLiteral("员工001");
+    row.hourly = Money::fromString(QStringLiteral("5.50"));
+    row.jbgz = Money::fromString(QStringLiteral("8.07"));
+    row[procs::Ticheng] = Money::fromString(QStringLiteral("0.1235"));
+    row.sfgz = Money::fromString(QStringLiteral("8.19"));
+    procs::PieceLine a;
+    a.makedate = QDate(2026, 5, 1);
+    a.makeid = QStringLiteral("D001");
+    a.workid = 3;
+    a.amount = 7;
+    a.price = Money::fromString(QStringLiteral("0.355"));
+    a.total = Money::fromString(QStringLiteral("2.485"));
+    procs::PieceLine b = a;
+    b.amount = 1;
+    b.price = Money::fromString(QStringLiteral("0.0850"));
+    b.total = b.price;
+    const report::ListReport r = payroll::statementReport(row, kYear, kMay, {a, b});
+    QCOMPARE(r.title, QStringLiteral("个人工资表"));
+    QCOMPARE(r.headerLines.first(), QStringLiteral("月份 2026-5"));
+    QVERIFY(r.headerLines.contains(QStringLiteral("宵 夜：\t时  工：5.50")));
+    QVERIFY(r.headerLines.contains(QStringLiteral("提  成：0.1235\t伙食补助：")));
+    QCOMPARE(r.headerLines.last(), QStringLiteral("实领工资：8.19"));
+    QCOMPARE(r.rows[0][4], QStringLiteral("0.355"));
+    QCOMPARE(r.rows[0][5], QStringLiteral("2.485"));
+    QCOMPARE(r.rows[1][4], QStringLiteral("0.085"));
+    QCOMPARE(r.rows[1][5], QStringLiteral("0.085"));
+    QCOMPARE(r.summary, QStringLiteral("计件合计：2.57"));
+    // The lines and the hourly wage make up the basic wage.
+    QCOMPARE((Money::fromString(QStringLiteral("2.57")) + row.hourly).toString(),
+             QStringLiteral("8.07"));
+}
+
+void TestPaySummary::screenRefusals_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("print without a month") << "print"
+                                           << "请选择你要打印的月份";
+    QTest::newRow("close without a month") << "close"
+                                           << "请输入完整资料";
+    QTest::newRow("a year that is no number") << "year"
+                                              << "请输入数值类型";
+    QTest::newRow("query without a year") << "query"
+                                          << "请输入年份";
+}
+
+void TestPaySummary::screenRefusals()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    payroll::Tgongzihz screen;
+    screen.show();
+    FakeMessages messages;
+    if (action == QLatin1String("print")) {
+        screen.printSheet();
+    } else if (action == QLatin1String("close")) {
+        screen.closeMonth();
+    } else if (action == QLatin1String("year")) {
+        screen.queryYearBox()->setCurrentText(QStringLiteral("20x5"));
+        QVERIFY(!screen.checkQueryYear());
+    } else {
+        screen.queryYearBox()->setCurrentText(QString());
+        screen.queryMonthBox()->setCurrentIndex(4);
+        screen.runQuery();
+    }
+    QCOMPARE(messages.texts(), QStringList{message});
+    screen.close();
+}
+
+void TestPaySummary::screenSummaryCloseAndQuery()
+{
+    payroll::registerSummaryScreens();
+    QVERIFY(screens::isRegistered(QStringLiteral("Tgongzihz")));
+    inputs(QStringLiteral("009"), kMay, QStringLiteral("hsbt=100"));
+    payroll::Tgongzihz screen;
+    screen.show();
+    QCOMPARE(screen.windowTitle(), QStringLiteral("工资汇总统计"));
+    QCOMPARE(screen.availableList()->count(), 0);  // the test database has no dept rows
+    screen.chosenList()->addItems({kCutting, kSewing});
+    screen.fromBox()->setDate(QDate(2026, 4, 25));
+    screen.toBox()->setDate(QDate(2026, 5, 25));
+    screen.runSummary();
+    QCOMPARE(screen.earningsGrid()->model()->rowCount(), 3);
+    screen.locateBox()->setText(QStringLiteral("10"));
+    QCOMPARE(screen.earningsGrid()->currentIndex().row(), 2);
+
+    RecordingDesktop desktop;
+    screen.exportEarnings();
+    QCOMPARE(desktop.opened.size(), 1);
+    XlsxReadback book(desktop.opened.first());
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    QCOMPARE(book.row(1),
+             (QStringList{"工号", "姓名", "部门名称", "计时工资", "计件工资", "总额"}));
+    QCOMPARE(book.cell("A2").type, QStringLiteral("s"));
+    QCOMPARE(book.cell("A2").text, QStringLiteral("001"));
+    for (const char* cell : {"D4", "E4", "F4"}) QCOMPARE(book.cell(cell).type, QStringLiteral("n"));
+    QCOMPARE(book.cell("F4").number, 10.83);
+
+    screen.tabs()->setCurrentIndex(payroll::Tgongzihz::SheetTab);
+    screen.sheetYearBox()->setCurrentText(QString::number(kYear));
+    screen.chooseSheetMonth(kMay);
+    QCOMPARE(screen.sheet().size(), 4);  // 009 has inputs only
+    QCOMPARE(screen.sheetGrid()->model()->rowCount(), 4);
+
+    screen.tabs()->setCurrentIndex(payroll::Tgongzihz::ClosingTab);
+    QCOMPARE(screen.closingGrid()->model()->rowCount(), 5);
+    screen.closingYearBox()->setCurrentText(QString::number(kYear));
+    screen.closingMonthBox()->setCurrentIndex(kMay - 1);
+    {
+        FakeMessages messages;
+        messages.answers = {true};
+        screen.closeMonth();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("是否真的要结存当月的数据")});
+    }
+    QCOMPARE(storedText(kMay).size(), 5);
+    {
+        FakeMessages messages;
+        messages.answers = {true, false};
+        screen.closeMonth();
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("是否真的要结存当月的数据"),
+                                                QStringLiteral("该月已经结存，是否重新结存？")}));
+    }
+    const QAbstractItemModel* closing = screen.closingGrid()->model();
+    QCOMPARE(closing->data(closing->index(0, closing->columnCount() - 1)).toString(),
+             QStringLiteral("已结存"));
+
+    screen.tabs()->setCurrentIndex(payroll::Tgongzihz::QueryTab);
+    screen.queryDeptBox()->addItem(kQuoted);
+    screen.queryDeptBox()->setCurrentText(kQuoted);
+    screen.queryYearBox()->setCurrentText(QString::number(kYear));
+    screen.queryMonthBox()->setCurrentIndex(kMay - 1);
+    screen.runQuery();
+    const QAbstractItemModel* found = screen.queryGrid()->model();
+    QCOMPARE(found->rowCount(), 1);
+    QCOMPARE(found->data(found->index(0, 0)).toString(), QStringLiteral("301"));
+
+    screen.close();
+    QVERIFY_THROWS_EXCEPTION(db::DbError, Query(QStringLiteral("SELECT 1 FROM tempfyly")).exec());
+}
+
+QTEST_MAIN(TestPaySummary)
 #include "tst_paysummary.moc"
