@@ -126,6 +126,7 @@ private slots:
     void monthSheetNetPay();
     void closingAMonth_data();
     void closingAMonth();
+    void twoWorkstationsCloseTheSameMonth();
     void closingSheetAndStoredPay_data();
     void closingSheetAndStoredPay();
 
@@ -134,13 +135,19 @@ private slots:
     void screenRefusals_data();
     void screenRefusals();
     void screenSummaryCloseAndQuery();
+    void screenClosingFailures_data();
+    void screenClosingFailures();
+
+private:
+    QString connection_;
 };
 
 void TestPaySummary::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    testdb::openFresh();
+    connection_ = testdb::freshDatabase();
+    QVERIFY(db::TryConnect(connection_, QString()));
     Query(QStringLiteral("UPDATE sysInfo SET setdate = 25")).exec();
     const auto add = [](const char* number, const QString& dept) {
         testseed::employee({.number = QString::fromLatin1(number),
@@ -334,6 +341,36 @@ void TestPaySummary::closingAMonth()
     }
     db::setStatementHook({});
     QCOMPARE(storedText(kMay), stored);
+}
+
+// While one workstation closes the month, another cannot begin to replace it (here it gives up
+// after a tenth of a second); afterwards it closes the month again and one set remains.
+void TestPaySummary::twoWorkstationsCloseTheSameMonth()
+{
+    Connection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY(other.open(*db::parseConnectionString(connection_, QString()).settings, &error));
+    other.execute(other.dialect().isSQLite() ? QStringLiteral("PRAGMA busy_timeout = 100")
+                                             : QStringLiteral("SET lock_timeout = '100ms'"));
+    bool tried = false;
+    bool heldOff = false;
+    db::setStatementHook([&](const QString& sql) {
+        if (tried || !sql.startsWith(QLatin1String("INSERT INTO bakgzb"))) return;
+        tried = true;
+        try {
+            procs::SP_insertjicun(other, kYear, kMay);
+        } catch (const db::DbError&) {
+            heldOff = true;
+        }
+    });
+    QCOMPARE(procs::SP_insertjicun(Connection::main(), kYear, kMay), 4);
+    db::setStatementHook({});
+    QVERIFY(tried);
+    QVERIFY(heldOff);
+    QCOMPARE(procs::SP_insertjicun(other, kYear, kMay), 4);
+    QCOMPARE(storedText(kMay),
+             (QStringList{"001 1000.00", "002 1000.10", "101 10.83", "301 0.02"}));
+    other.close();
 }
 
 void TestPaySummary::closingSheetAndStoredPay_data()
@@ -578,6 +615,49 @@ void TestPaySummary::screenSummaryCloseAndQuery()
 
     screen.close();
     QVERIFY_THROWS_EXCEPTION(db::DbError, Query(QStringLiteral("SELECT 1 FROM tempfyly")).exec());
+}
+
+void TestPaySummary::screenClosingFailures_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("failInsert");
+    QTest::addColumn<QStringList>("messages");
+    const QString ask = QStringLiteral("是否真的要结存当月的数据");
+    const QString again = QStringLiteral("该月已经结存，是否重新结存？");
+    QTest::newRow("the insert fails")
+        << kMay << true << QStringList{ask, again, QStringLiteral("保存失败")};
+    QTest::newRow("nothing to close")
+        << 7 << false << QStringList{ask, QStringLiteral("没有可结存的数据")};
+    QTest::newRow("not confirmed") << kMay << false << QStringList{ask, again};
+}
+
+void TestPaySummary::screenClosingFailures()
+{
+    QFETCH(int, month);
+    QFETCH(bool, failInsert);
+    QFETCH(QStringList, messages);
+    procs::SP_insertjicun(Connection::main(), kYear, kMay);
+    const QStringList before = storedText(kMay);
+    Query(QStringLiteral("UPDATE fyl SET hsbt = 1")).exec();
+    Query(QStringLiteral("DELETE FROM countmakeid WHERE personnelid = '301'")).exec();
+    payroll::Tgongzihz screen;
+    screen.show();
+    screen.tabs()->setCurrentIndex(payroll::Tgongzihz::ClosingTab);
+    screen.closingYearBox()->setCurrentText(QString::number(kYear));
+    screen.closingMonthBox()->setCurrentIndex(month - 1);
+    if (failInsert)
+        db::setStatementHook([](const QString& sql) {
+            if (sql.startsWith(QLatin1String("INSERT INTO bakgzb")))
+                throw db::DbError(QStringLiteral("磁盘已满"));
+        });
+    FakeMessages shown;
+    // Yes to closing; Yes to closing again, except where the row says not confirmed.
+    shown.answers = {true, failInsert};
+    screen.closeMonth();
+    db::setStatementHook({});
+    QCOMPARE(shown.texts(), messages);
+    QCOMPARE(storedText(kMay), before);
+    screen.close();
 }
 
 QTEST_MAIN(TestPaySummary)
