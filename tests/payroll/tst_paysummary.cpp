@@ -554,6 +554,15 @@ void TestPaySummary::screenSummaryCloseAndQuery()
     payroll::Tgongzihz screen;
     screen.show();
     QCOMPARE(screen.windowTitle(), QStringLiteral("工资汇总统计"));
+    // The years offered: five before this one to the next.
+    const int now = QDate::currentDate().year();
+    for (QComboBox* years :
+         {screen.sheetYearBox(), screen.closingYearBox(), screen.queryYearBox()}) {
+        QCOMPARE(years->count(), 7);
+        QCOMPARE(years->itemText(0), QString::number(now - 5));
+        QCOMPARE(years->itemText(6), QString::number(now + 1));
+        QCOMPARE(years->currentText(), QString::number(now));
+    }
     QCOMPARE(screen.availableList()->count(), 0);  // the test database has no dept rows
     screen.chosenList()->addItems({kCutting, kSewing});
     screen.fromBox()->setDate(QDate(2026, 4, 25));
@@ -580,6 +589,12 @@ void TestPaySummary::screenSummaryCloseAndQuery()
     screen.chooseSheetMonth(kMay);
     QCOMPARE(screen.sheet().size(), 4);  // 009 has inputs only
     QCOMPARE(screen.sheetGrid()->model()->rowCount(), 4);
+    // The statement prints the stored net pay, with the hourly wage as 时  工.
+    const PaySheetRow& second = screen.sheet()[1];
+    QCOMPARE(second.personnelid, QStringLiteral("002"));
+    const report::ListReport statement = payroll::statementReport(second, kYear, kMay, {});
+    QCOMPARE(statement.headerLines.last(), QStringLiteral("实领工资：1000.10"));
+    QVERIFY(statement.headerLines.contains(QStringLiteral("宵 夜：\t时  工：1000.10")));
 
     screen.tabs()->setCurrentIndex(payroll::Tgongzihz::ClosingTab);
     QCOMPARE(screen.closingGrid()->model()->rowCount(), 5);
