@@ -401,6 +401,10 @@ void TestPaySummary::closingSheetAndStoredPay()
     rows.sort();
     QCOMPARE(got, rows);
     QVERIFY(procs::storedPay(c, kYear, 6, dept).isEmpty());
+    // Inputs never entered stay empty, not 0.
+    const PaySheetRow cutter = procs::storedPay(c, kYear, kMay, kCutting).first();
+    QVERIFY(!cutter[procs::Ticheng].has_value());
+    QVERIFY(!cutter[procs::Hsbt].has_value());
 
     procs::fillClosingSheet(c);
     procs::SP_jiecun(c, kYear, kMay);
