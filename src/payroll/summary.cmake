@@ -1,1 +1,3 @@
-list(APPEND PAYROLL_SOURCES summaryscreens.cpp)
+list(APPEND PAYROLL_SOURCES summaryscreens.cpp
+  fgongzihz.h fgongzihz.cpp
+  summaryprints.h summaryprints.cpp)
