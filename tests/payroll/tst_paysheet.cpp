@@ -213,6 +213,7 @@ private slots:
     // Sources of the amounts.
     void eachPieceRecordIsPaidOnce_data();
     void eachPieceRecordIsPaidOnce();
+    void closingDaysAtTheMonthsEnd();
     void hourlyWorkIsPaidOnce();
     void rulesApplyWithinTheirBounds_data();
     void rulesApplyWithinTheirBounds();
@@ -229,13 +230,18 @@ private slots:
     void anUnknownDepartmentIsRefused();
     void correctionsAreSavedWithTheirTotals();
     void aFailedCorrectionChangesNothing();
+    void twoWorkstationsComputeTheSameMonth();
+
+private:
+    QString connection_;
 };
 
 void TestPaySheet::init()
 {
     QString why;
     if (!testdb::available(&why)) QSKIP(qPrintable(why));
-    testdb::openFresh();
+    connection_ = testdb::freshDatabase();
+    QVERIFY(db::TryConnect(connection_, QString()));
     Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('D1', :a), ('D2', :b)"))
         .bind(QStringLiteral(":a"), kSewing)
         .bind(QStringLiteral(":b"), kCutting)
@@ -394,6 +400,27 @@ void TestPaySheet::eachPieceRecordIsPaidOnce()
         got << employeeAmount(compute(month(m)), QStringLiteral("E1"), QStringLiteral("wage"))
                    .toString(2);
     QCOMPARE(got, wages);
+}
+
+void TestPaySheet::closingDaysAtTheMonthsEnd()
+{
+    // Closing day 30, cut to the end of February.
+    const Period january{QDate(2024, 12, 30), QDate(2025, 1, 30)};
+    const Period february{QDate(2025, 1, 30), QDate(2025, 2, 28)};
+    const Period march{QDate(2025, 2, 28), QDate(2025, 3, 30)};
+    piece(QStringLiteral("E1"), QStringLiteral("2025-01-30"), QStringLiteral("1"), 1);
+    piece(QStringLiteral("E1"), QStringLiteral("2025-02-28"), QStringLiteral("1"), 2);
+    piece(QStringLiteral("E1"), QStringLiteral("2025-03-01"), QStringLiteral("1"), 4);
+    QStringList got;
+    for (const Period& p : {january, february, march}) {
+        const QList<PayRow> rows = compute(p);
+        got << QStringLiteral("%1-%2 %3")
+                   .arg(rows.first().pyear)
+                   .arg(rows.first().pmonth)
+                   .arg(employeeAmount(rows, QStringLiteral("E1"), QStringLiteral("wage"))
+                            .toString(2));
+    }
+    QCOMPARE(got, (QStringList{"2025-1 1.00", "2025-2 2.00", "2025-3 4.00"}));
 }
 
 void TestPaySheet::hourlyWorkIsPaidOnce()
@@ -854,6 +881,31 @@ void TestPaySheet::aFailedCorrectionChangesNothing()
     QVERIFY(e1);
     QVERIFY(!e1->edited);
     QCOMPARE(e1->TOTAL.toString(2), QStringLiteral("10.00"));
+}
+
+void TestPaySheet::twoWorkstationsComputeTheSameMonth()
+{
+    // Another workstation computes the month just as this one begins to: each replaces the
+    // month in turn, nobody is stored twice and neither gets an error.
+    Connection other(QStringLiteral("other"));
+    QString error;
+    QVERIFY(other.open(*db::parseConnectionString(connection_, QString()).settings, &error));
+    piece(QStringLiteral("E1"), QStringLiteral("2025-05-01"), QStringLiteral("1"), 10);
+    bool raced = false;
+    db::setStatementHook([&](const QString& sql) {
+        if (raced || !sql.startsWith(QLatin1String("BEGIN"))) return;
+        raced = true;
+        procs::sp_gongzitongji(other, 0, month(5), std::nullopt);
+    });
+    compute(month(5));
+    db::setStatementHook({});
+    QVERIFY(raced);
+    QCOMPARE(storedRows(2025, 5),
+             (QStringList{"E1 " + kSewing, "E2 " + kSewing, "E3 " + kCutting}));
+    procs::sp_gongzitongji(other, 0, month(5), QStringLiteral("D1"));
+    QCOMPARE(storedRows(2025, 5),
+             (QStringList{"E1 " + kSewing, "E2 " + kSewing, "E3 " + kCutting}));
+    other.close();
 }
 
 QTEST_GUILESS_MAIN(TestPaySheet)
