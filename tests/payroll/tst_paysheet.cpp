@@ -4,13 +4,26 @@
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/money.h"
+#include "common/screenregistry.h"
+#include "payroll/editwage.h"
+#include "payroll/gongzireprot.h"
+#include "payroll/gzreport.h"
+#include "payroll/payrollscreens.h"
+#include "payroll/sheetprints.h"
 #include "server/paysheet.h"
 #include "server/paysheetprocs.h"
 #include "server/punchprocs.h"
+#include "support/fakemessages.h"
 #include "support/seed.h"
 #include "support/testdb.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 using db::Connection;
 using db::Query;
@@ -231,6 +244,20 @@ private slots:
     void correctionsAreSavedWithTheirTotals();
     void aFailedCorrectionChangesNothing();
     void twoWorkstationsComputeTheSameMonth();
+
+    // Screens and prints.
+    void theMonthChoiceShowsItsPeriod_data();
+    void theMonthChoiceShowsItsPeriod();
+    void aMonthNeverComputedIsComputedAtOnce();
+    void findingNeedsADepartment();
+    void recomputingNamesTheCorrections_data();
+    void recomputingNamesTheCorrections();
+    void theCorrectionDialogKeepsTheTotals();
+    void aFailedSaveInTheDialogChangesNothing();
+    void sheetPrintsAddUp_data();
+    void sheetPrintsAddUp();
+    void coverAndSlip();
+    void screensAreRegistered();
 
 private:
     QString connection_;
@@ -908,5 +935,316 @@ void TestPaySheet::twoWorkstationsComputeTheSameMonth()
     other.close();
 }
 
-QTEST_GUILESS_MAIN(TestPaySheet)
+// ---------------------------------------------------------------------------------------------
+// Screens and prints.
+
+void TestPaySheet::theMonthChoiceShowsItsPeriod_data()
+{
+    QTest::addColumn<int>("setdate");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("January") << 26 << "2005" << 1 << "统计时间从 2004-12-26 到 2005-1-26";
+    QTest::newRow("a closing day past February's end")
+        << 30 << "2005" << 3 << "统计时间从 2005-2-28 到 2005-3-30";
+}
+
+void TestPaySheet::theMonthChoiceShowsItsPeriod()
+{
+    QFETCH(int, setdate);
+    QFETCH(QString, year);
+    QFETCH(int, month);
+    QFETCH(QString, status);
+    Query(QStringLiteral("UPDATE sysInfo SET setdate = :d"))
+        .bind(QStringLiteral(":d"), setdate)
+        .exec();
+    payroll::Tgongzireprotfrm screen;
+    screen.monthBox()->setCurrentIndex(month - 1);
+    screen.yearBox()->setCurrentText(year);
+    QCOMPARE(screen.statusLine()->text(), status);
+    // A year that is not one changes nothing.
+    screen.yearBox()->setCurrentText(QStringLiteral("20x5"));
+    QCOMPARE(screen.statusLine()->text(), status);
+    QVERIFY(!screen.period());
+}
+
+void TestPaySheet::aMonthNeverComputedIsComputedAtOnce()
+{
+    Query(QStringLiteral("UPDATE sysInfo SET setdate = 25")).exec();
+    piece(QStringLiteral("E1"), QStringLiteral("2025-05-01"), QStringLiteral("2"), 5);
+    FakeMessages fake;
+    auto* choice = new payroll::Tgongzireprotfrm;
+    choice->yearBox()->setCurrentText(QStringLiteral("2025"));
+    choice->monthBox()->setCurrentIndex(4);
+    payroll::Tgzreportfrm* sheet = choice->confirm();
+    QVERIFY(sheet);
+    std::unique_ptr<QWidget> owned(sheet);
+    QCOMPARE(fake.texts(), QStringList{});
+    QCOMPARE(numbers(sheet->rows()), (QStringList{"E1", "E2", "E3"}));
+    QCOMPARE(sheet->startLabel()->text(), QStringLiteral("2025-4-25"));
+    QCOMPARE(sheet->endLabel()->text(), QStringLiteral("2025-5-25"));
+    QCOMPARE(sheet->grid()->model()->rowCount(), 3);
+    QCOMPARE(sheet->footer()->text(), QStringLiteral("实发工资合计：￥10.00"));
+    // Once stored, the month is read back as corrected, not computed again.
+    PayRow corrected = sheet->rows().first();
+    corrected.wage = money(QStringLiteral("1234.5"));
+    procs::savePayRow(Connection::main(), corrected);
+    auto* again = new payroll::Tgongzireprotfrm;
+    again->yearBox()->setCurrentText(QStringLiteral("2025"));
+    again->monthBox()->setCurrentIndex(4);
+    std::unique_ptr<QWidget> second(again->confirm());
+    auto* sheet2 = qobject_cast<payroll::Tgzreportfrm*>(second.get());
+    QVERIFY(sheet2);
+    QCOMPARE(sheet2->rows().first().TOTAL.toString(2), QStringLiteral("1234.50"));
+    QCOMPARE(sheet2->footer()->text(), QStringLiteral("实发工资合计：￥1,234.50"));
+}
+
+void TestPaySheet::findingNeedsADepartment()
+{
+    compute(month(5));
+    FakeMessages fake;
+    payroll::Tgzreportfrm sheet(month(5));
+    sheet.find();
+    QCOMPARE(fake.texts(), QStringList{"请选怎部门名称"});
+    QCOMPARE(sheet.rows().size(), 0);
+    sheet.deptBox()->setCurrentIndex(sheet.deptBox()->findText(kCutting));
+    sheet.find();
+    QCOMPARE(numbers(sheet.rows()), QStringList{"E3"});
+    // A failure keeps the rows shown.
+    db::setStatementHook([](const QString& sql) {
+        if (sql.contains(QLatin1String("FROM gongzibiao")))
+            throw db::DbError(QStringLiteral("连接中断"), db::ErrorCode::Other);
+    });
+    fake.clear();
+    sheet.find();
+    db::setStatementHook({});
+    QCOMPARE(fake.shown.size(), 1);
+    QCOMPARE(numbers(sheet.rows()), QStringList{"E3"});
+    QCOMPARE(sheet.grid()->model()->rowCount(), 1);
+}
+
+void TestPaySheet::recomputingNamesTheCorrections_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("total");  // E1's after the answer
+    QTest::newRow("No keeps the correction") << false << "1860.50";
+    QTest::newRow("Yes replaces it") << true << "0.00";
+}
+
+void TestPaySheet::recomputingNamesTheCorrections()
+{
+    QFETCH(bool, answer);
+    QFETCH(QString, total);
+    compute(month(5));
+    PayRow row = signsRow();
+    row.personnelid = QStringLiteral("E1");
+    row.pyear = 2025;
+    row.pmonth = 5;
+    procs::savePayRow(Connection::main(), row);
+    FakeMessages fake;
+    fake.answers = {answer};
+    payroll::Tgzreportfrm sheet(month(5));
+    sheet.recompute();
+    QCOMPARE(fake.texts(),
+             QStringList{"重新统计将按统计期间的数据重新计算并保存工资表。已用工资单修改更正的 1 "
+                         "条记录将被重新计算的数据替换，是否继续？"});
+    const QList<PayRow> stored =
+        procs::sp_gongzitongji(Connection::main(), 1, month(5), std::nullopt);
+    QCOMPARE(find(stored, QStringLiteral("E1"))->TOTAL.toString(2), total);
+    QCOMPARE(procs::editedRows(Connection::main(), 2025, 5), answer ? 0 : 1);
+    QCOMPARE(sheet.rows().size(), answer ? 3 : 0);
+    // Without corrections the question does not mention them.
+    if (answer) {
+        fake.clear();
+        fake.answers = {false};
+        sheet.recompute();
+        QCOMPARE(fake.texts(),
+                 QStringList{"重新统计将按统计期间的数据重新计算并保存工资表。是否继续？"});
+    }
+}
+
+void TestPaySheet::theCorrectionDialogKeepsTheTotals()
+{
+    compute(month(5));
+    PayRow row = procs::sp_gongzitongji(Connection::main(), 1, month(5), std::nullopt).first();
+    FakeMessages fake;
+    payroll::Teditwagefrm dialog(row);
+    QVERIFY(dialog.field(QStringLiteral("共计工资"))->isReadOnly());
+    QVERIFY(dialog.field(QStringLiteral("实发工资"))->isReadOnly());
+    QVERIFY(dialog.field(QStringLiteral("部门名称"))->text().isEmpty());
+    const QList<std::pair<const char*, const char*>> typed{
+        {"底    薪", "800"}, {"计件工资", "1200.5"}, {"全 勤 奖", "50"}, {"旷   工", "-30"},
+        {"餐   费", "90"},   {"住宿费", "40"},       {"管理费", "10"},   {"奖   罚", "-20"}};
+    for (const auto& [caption, text] : typed) {
+        QLineEdit* box = dialog.field(QString::fromUtf8(caption));
+        QVERIFY2(box, caption);
+        box->setText(QString::fromUtf8(text));
+        dialog.leaveAmount(box);
+    }
+    QCOMPARE(dialog.field(QStringLiteral("共计工资"))->text(), QStringLiteral("2020.5"));
+    QCOMPARE(dialog.field(QStringLiteral("实发工资"))->text(), QStringLiteral("1860.5"));
+    // The late-night allowance counts; a non-number is refused and emptied.
+    QLineEdit* yecan = dialog.field(QStringLiteral("夜餐补贴"));
+    yecan->setText(QStringLiteral("12"));
+    dialog.leaveAmount(yecan);
+    QCOMPARE(dialog.field(QStringLiteral("共计工资"))->text(), QStringLiteral("2032.5"));
+    yecan->setText(QStringLiteral("abc"));
+    dialog.leaveAmount(yecan);
+    QCOMPARE(fake.texts(), QStringList{"输入的不是数字类型"});
+    QCOMPARE(yecan->text(), QString());
+    QCOMPARE(dialog.field(QStringLiteral("实发工资"))->text(), QStringLiteral("1860.5"));
+    QVERIFY(dialog.save());
+    QVERIFY(dialog.saved());
+    const PayRow* e1 = find(procs::sp_gongzitongji(Connection::main(), 1, month(5), std::nullopt),
+                            row.personnelid);
+    QVERIFY(e1);
+    QVERIFY(e1->edited);
+    QCOMPARE(e1->TOTAL.plainText(), QStringLiteral("1860.5"));
+}
+
+void TestPaySheet::aFailedSaveInTheDialogChangesNothing()
+{
+    compute(month(5));
+    PayRow row = procs::sp_gongzitongji(Connection::main(), 1, month(5), std::nullopt).first();
+    FakeMessages fake;
+    payroll::Teditwagefrm dialog(row);
+    QLineEdit* box = dialog.field(QStringLiteral("计件工资"));
+    box->setText(QStringLiteral("99"));
+    dialog.leaveAmount(box);
+    db::setStatementHook([](const QString& sql) {
+        if (sql.startsWith(QLatin1String("UPDATE gongzibiao")))
+            throw db::DbError(QStringLiteral("磁盘已满"), db::ErrorCode::Other);
+    });
+    QVERIFY(!dialog.save());
+    db::setStatementHook({});
+    QCOMPARE(fake.shown.size(), 1);
+    QVERIFY(!dialog.saved());
+    const PayRow* stored = find(
+        procs::sp_gongzitongji(Connection::main(), 1, month(5), std::nullopt), row.personnelid);
+    QVERIFY(stored);
+    QVERIFY(!stored->edited);
+    QCOMPARE(stored->wage, Money());
+}
+
+void TestPaySheet::sheetPrintsAddUp_data()
+{
+    QTest::addColumn<bool>("second");
+    QTest::addColumn<QString>("gaowen");  // of the first row
+    QTest::addColumn<QString>("underwage");
+    QTest::addColumn<QStringList>("captions");
+    const QString head = QStringLiteral("员工编号,员工名");
+    const QString tail =
+        QStringLiteral("年终奖,共计工资,餐   费,住宿费,管理费,罚 款,实发工资,签     名");
+    QTest::newRow("打 印") << false << "50"
+                           << "0"
+                           << (head +
+                               QStringLiteral(",计件工资,时 薪,全勤奖,夜餐补贴,加班补贴,旷 "
+                                              "工,提  成,高温补贴,") +
+                               tail)
+                                  .split(QLatin1Char(','));
+    QTest::newRow("打 印 with a base pay") << false << "0"
+                                           << "800"
+                                           << (head +
+                                               QStringLiteral(",底   薪,计件工资,时 薪,全勤奖,"
+                                                              "夜餐补贴,加班补贴,旷 工,提  成,"
+                                                              "高温补贴,") +
+                                               tail)
+                                                  .split(QLatin1Char(','));
+    QTest::newRow("打印二") << true << "0"
+                            << "800"
+                            << (head +
+                                QStringLiteral(",底   薪,计件工资,时 薪,全勤奖,夜餐补贴,加班补"
+                                               "贴,旷 工,提  成,") +
+                                tail)
+                                   .split(QLatin1Char(','));
+    QTest::newRow("打印二 with a heat allowance")
+        << true << "50"
+        << "800"
+        << (head +
+            QStringLiteral(",底   薪,计件工资,时 薪,全勤奖,夜餐补贴,加班补贴,旷 工,提  成,"
+                           "高温补贴,") +
+            tail)
+               .split(QLatin1Char(','));
+}
+
+void TestPaySheet::sheetPrintsAddUp()
+{
+    QFETCH(bool, second);
+    QFETCH(QString, gaowen);
+    QFETCH(QString, underwage);
+    QFETCH(QStringList, captions);
+    PayRow a = signsRow();
+    a.personnelid = QStringLiteral("E1");
+    a.personnelname = QStringLiteral("甲");
+    a.underwage = money(underwage);
+    a.gaowen = money(gaowen);
+    a.yecan = money(QStringLiteral("0.35"));
+    a.outwage = money(QStringLiteral("22.5"));
+    procs::settleTotals(a);
+    PayRow b;
+    b.personnelid = QStringLiteral("E2");
+    b.personnelname = QStringLiteral("乙");
+    b.wage = money(QStringLiteral("0.01"));
+    b.fire = money(QStringLiteral("-20"));
+    procs::settleTotals(b);
+    const report::ListReport r =
+        payroll::sheetReport({a, b}, second, QStringLiteral("某服装厂"), QDate(2025, 5, 26));
+    QStringList got;
+    for (const report::ListColumn& c : r.columns) got << c.caption;
+    QCOMPARE(got, captions);
+    QCOMPARE(r.title, QStringLiteral("员工工资报表"));
+    QVERIFY(r.landscape);
+    QCOMPARE(r.rows.size(), 3);
+    QCOMPARE(r.rows.last().first(), QStringLiteral("合计"));
+    // Each printed sum is the sum of its printed rows.
+    for (int k = 2; k < captions.size() - 1; ++k) {
+        Money sum;
+        for (int row = 0; row < 2; ++row) sum += money(r.rows[row][k]);
+        QCOMPARE(money(r.rows.last()[k]), sum);
+    }
+    QCOMPARE(r.footerLines, QStringList{"制单人：\t审核："});
+}
+
+void TestPaySheet::coverAndSlip()
+{
+    PayRow row = signsRow();
+    row.personnelid = QStringLiteral("E1");
+    row.personnelname = QStringLiteral("张三");
+    procs::settleTotals(row);
+    const report::Document cover = payroll::coverPage(row);
+    QCOMPARE(cover.paperMm, QSizeF(216, 146));
+    QCOMPARE(cover.pages.size(), 1);
+    QCOMPARE(cover.pages.first().texts(), (QStringList{"张三", "2000.50", "0.00", "50.00", "90.00",
+                                                       "40.00", "10.00", "-20.00", "1860.50"}));
+    for (const report::Item& item : cover.pages.first().items) {
+        QCOMPARE(item.rect.left(), 148.0);
+        QCOMPARE(item.rect.width(), 60.0);
+    }
+
+    QList<procs::PieceLine> lines;
+    for (const auto& [price, amount] : {std::pair{"0.355", 10}, {"0.0125", 3}, {"1.2", 5}}) {
+        procs::PieceLine l;
+        l.bill = int(lines.size()) + 1;
+        l.price = money(QString::fromLatin1(price));
+        l.amount = amount;
+        l.total = l.price * amount;
+        lines << l;
+    }
+    const report::ListReport slip = payroll::pieceSlip(row, lines);
+    QCOMPARE(slip.paperMm, QSizeF(216, 146));
+    QStringList totals;
+    for (const QStringList& r : slip.rows) totals << r.last();
+    QCOMPARE(totals, (QStringList{"3.55", "0.0375", "6.00"}));
+    QCOMPARE(slip.summary, QStringLiteral("计件合计：9.5875"));
+    QCOMPARE(slip.footerLines, QStringList{"实发工资：1860.50"});
+    QCOMPARE(procs::yuan(row.TOTAL), QStringLiteral("￥1,860.50"));
+}
+
+void TestPaySheet::screensAreRegistered()
+{
+    payroll::registerScreens();
+    QVERIFY(screens::isRegistered(QStringLiteral("Tgongzireprotfrm")));
+}
+
+QTEST_MAIN(TestPaySheet)
 #include "tst_paysheet.moc"
