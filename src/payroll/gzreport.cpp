@@ -89,9 +89,13 @@ Tgzreportfrm::Tgzreportfrm(const Period& period, QWidget* parent) : QWidget(pare
     grid_ = listGrid(this, model_);
     grid_->setColumnHidden(2, true);
     layout->addWidget(grid_, 1);
+    auto* bottom = new QHBoxLayout;
+    layout->addLayout(bottom);
+    warning_ = new QLabel(this);
+    bottom->addWidget(warning_, 1);
     footer_ = new QLabel(this);
     footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->addWidget(footer_);
+    bottom->addWidget(footer_);
 
     onClicked(button(QStringLiteral("查  找")), [this] { find(); });
     onClicked(button(QStringLiteral("离职员工")), [this] { leftEmployees(); });
@@ -133,6 +137,11 @@ bool Tgzreportfrm::load(int flat)
         },
         this);
     if (!ok) return false;  // the grid keeps what it showed
+    bool attendance = true;
+    guarded([&] { attendance = procs::attendanceInPeriod(db::Connection::main(), period_); }, this);
+    warning_->setText(attendance ? QString()
+                                 : QStringLiteral("统计期间没有考勤记录，加班补贴、全勤奖和旷工未按"
+                                                  "考勤计算"));
     rows_ = rows;
     fill();
     return true;

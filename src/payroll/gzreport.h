@@ -28,6 +28,9 @@ public:
     QComboBox* deptBox() const { return dept_; }
     QTableView* grid() const { return grid_; }
     QLabel* footer() const { return footer_; }
+    // Says when the period has no attendance, so that overtime, full attendance and absence
+    // could not be paid; empty otherwise.
+    QLabel* warning() const { return warning_; }
     QLabel* startLabel() const { return start_; }
     QLabel* endLabel() const { return end_; }
     QPushButton* button(const QString& caption) const;
@@ -57,6 +60,7 @@ private:
     QTableView* grid_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QLabel* footer_ = nullptr;
+    QLabel* warning_ = nullptr;
     QList<QPushButton*> buttons_;
 };
 

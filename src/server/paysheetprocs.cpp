@@ -337,6 +337,13 @@ bool payMonthStored(db::Connection& c, int year, int month)
     return q.next();
 }
 
+bool attendanceInPeriod(db::Connection& c, const Period& period)
+{
+    db::Query q(QStringLiteral("SELECT 1 FROM kqslot WHERE pdate > :s AND pdate <= :e LIMIT 1"), c);
+    q.bind(QStringLiteral(":s"), period.start).bind(QStringLiteral(":e"), period.end).exec();
+    return q.next();
+}
+
 int editedRows(db::Connection& c, int year, int month, const QString& deptname)
 {
     QString sql = QStringLiteral(

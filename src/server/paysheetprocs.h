@@ -29,6 +29,9 @@ QList<PayRow> sp_gongzitongji(db::Connection& c, int flat, const Period& period,
 // Whether the month has stored rows.
 bool payMonthStored(db::Connection& c, int year, int month);
 
+// Whether attendance was processed for any day the period pays (kqslot has a row).
+bool attendanceInPeriod(db::Connection& c, const Period& period);
+
 // How many stored rows of the month (of the department by name, or all when empty) were
 // corrected by hand.
 int editedRows(db::Connection& c, int year, int month, const QString& deptname = QString());

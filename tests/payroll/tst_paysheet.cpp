@@ -985,6 +985,8 @@ void TestPaySheet::aMonthNeverComputedIsComputedAtOnce()
     QCOMPARE(sheet->endLabel()->text(), QStringLiteral("2025-5-25"));
     QCOMPARE(sheet->grid()->model()->rowCount(), 3);
     QCOMPARE(sheet->footer()->text(), QStringLiteral("实发工资合计：￥10.00"));
+    QCOMPARE(sheet->warning()->text(),
+             QStringLiteral("统计期间没有考勤记录，加班补贴、全勤奖和旷工未按考勤计算"));
     // Once stored, the month is read back as corrected, not computed again.
     PayRow corrected = sheet->rows().first();
     corrected.wage = money(QStringLiteral("1234.5"));
@@ -997,6 +999,12 @@ void TestPaySheet::aMonthNeverComputedIsComputedAtOnce()
     QVERIFY(sheet2);
     QCOMPARE(sheet2->rows().first().TOTAL.toString(2), QStringLiteral("1234.50"));
     QCOMPARE(sheet2->footer()->text(), QStringLiteral("实发工资合计：￥1,234.50"));
+    QVERIFY(!sheet2->warning()->text().isEmpty());
+    // With attendance processed for a day of the period there is nothing to warn of.
+    slot(QStringLiteral("E1"), QDate(2025, 5, 25), 1, 480, false, false);
+    sheet2->leftEmployees();
+    QCOMPARE(sheet2->rows().size(), 0);
+    QCOMPARE(sheet2->warning()->text(), QString());
 }
 
 void TestPaySheet::findingNeedsADepartment()
