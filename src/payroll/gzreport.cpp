@@ -252,7 +252,7 @@ void Tgzreportfrm::printDetailOf(const PayRow& row)
             },
             this))
         return;
-    report::preview(report::layout(pieceSlip(row, lines)), this);
+    report::preview(pieceSlip(row, lines), this);
 }
 
 }  // namespace payroll

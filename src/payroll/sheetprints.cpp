@@ -121,30 +121,93 @@ report::Document coverPage(const PayRow& row)
     return doc;
 }
 
-report::ListReport pieceSlip(const PayRow& row, const QList<procs::PieceLine>& lines)
+namespace {
+
+constexpr double kSlipMargin = 8;
+constexpr double kSlipGap = 6;
+constexpr double kSlipLine = 5;
+constexpr double kSlipTop = 24;      // the first line under the column captions
+constexpr double kSlipBottom = 124;  // where the lines stop and the foot begins
+
+struct SlipColumn {
+    const char* caption;
+    double width;
+    bool right;
+};
+constexpr SlipColumn kSlipColumns[] = {
+    {"编号", 12, true}, {"款式", 22, false}, {"工序", 9, true}, {"工序名称", 20, false},
+    {"数量", 10, true}, {"工价", 11, true},  {"金额", 13, true}};
+
+double halfWidth()
 {
-    report::ListReport r;
-    r.title = QStringLiteral("工资明细");
-    r.paperMm = QSizeF(kSlipWidthMm, kSlipHeightMm);
-    r.landscape = true;
-    r.marginMm = 8;
-    r.titlePointSize = 12;
-    r.headerLines = {QStringLiteral("%1 (%2)\t实发工资：%3")
-                         .arg(row.personnelname, row.personnelid, row.TOTAL.toString(2))};
-    r.columns = {{QStringLiteral("编号"), 0.8, kRight}, {QStringLiteral("款式"), 1.6},
-                 {QStringLiteral("工序"), 0.6, kRight}, {QStringLiteral("工序名称"), 1.6},
-                 {QStringLiteral("数量"), 0.7, kRight}, {QStringLiteral("工价"), 0.8, kRight},
-                 {QStringLiteral("金额"), 0.9, kRight}};
-    Money sum;
-    for (const procs::PieceLine& l : lines) {
-        sum += l.total;
-        r.rows << QStringList{
-            QString::number(l.bill),   l.makeidname,        QString::number(l.workid), l.workname,
-            QString::number(l.amount), amountText(l.price), amountText(l.total)};
+    return (kSlipWidthMm - 2 * kSlipMargin - kSlipGap) / 2;
+}
+
+// Puts the cells of one line (or the captions) into the half starting at x.
+void slipCells(report::Page& page, double x, double y, const QStringList& cells, bool bold)
+{
+    const double scale = halfWidth() / 97.0;
+    for (int k = 0; k < cells.size(); ++k) {
+        const SlipColumn& c = kSlipColumns[k];
+        const double w = c.width * scale;
+        page.text(QRectF(x, y, w - 0.5, kSlipLine), cells[k],
+                  {8, bold, (c.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter});
+        x += w;
     }
-    r.summary = QStringLiteral("计件合计：%1").arg(amountText(sum));
-    r.footerLines = {QStringLiteral("实发工资：%1").arg(row.TOTAL.toString(2))};
-    return r;
+}
+
+}  // namespace
+
+int slipLinesPerPage()
+{
+    return 2 * int((kSlipBottom - kSlipTop) / kSlipLine);
+}
+
+report::Document pieceSlip(const PayRow& row, const QList<procs::PieceLine>& lines)
+{
+    report::Document doc;
+    doc.title = QStringLiteral("工资明细");
+    doc.paperMm = QSizeF(kSlipWidthMm, kSlipHeightMm);
+    const int perHalf = slipLinesPerPage() / 2;
+    const double right = kSlipMargin + halfWidth() + kSlipGap;
+    QStringList captions;
+    for (const SlipColumn& c : kSlipColumns) captions << QString::fromUtf8(c.caption);
+    Money sum;
+    for (const procs::PieceLine& l : lines) sum += l.total;
+    const int pages = qMax(1, int((lines.size() + 2 * perHalf - 1) / (2 * perHalf)));
+    const double width = kSlipWidthMm - 2 * kSlipMargin;
+    for (int p = 0; p < pages; ++p) {
+        report::Page page;
+        page.text(QRectF(kSlipMargin, kSlipMargin, width, 8), QStringLiteral("工资明细"),
+                  {13, true, Qt::AlignHCenter | Qt::AlignVCenter});
+        page.text(QRectF(kSlipMargin, kSlipMargin + 8, width / 2, 6),
+                  QStringLiteral("%1 (%2)").arg(row.personnelname, row.personnelid), {9});
+        page.text(QRectF(kSlipMargin + width / 2, kSlipMargin + 8, width / 2, 6),
+                  QStringLiteral("实发工资：%1").arg(row.TOTAL.toString(2)), {9, false, kRight});
+        for (const double x : {kSlipMargin, right}) {
+            slipCells(page, x, kSlipTop - kSlipLine, captions, true);
+            page.line(x, kSlipTop, x + halfWidth(), kSlipTop);
+        }
+        for (int i = 0; i < 2 * perHalf; ++i) {
+            const int n = p * 2 * perHalf + i;
+            if (n >= lines.size()) break;
+            const procs::PieceLine& l = lines[n];
+            const double x = i < perHalf ? kSlipMargin : right;
+            const double y = kSlipTop + (i % perHalf) * kSlipLine;
+            slipCells(page, x, y,
+                      {QString::number(l.bill), l.makeidname, QString::number(l.workid), l.workname,
+                       QString::number(l.amount), amountText(l.price), amountText(l.total)},
+                      false);
+        }
+        page.line(kSlipMargin, kSlipBottom + 1, kSlipMargin + width, kSlipBottom + 1);
+        if (p == pages - 1)
+            page.text(QRectF(kSlipMargin, kSlipBottom + 2, width / 2, 6),
+                      QStringLiteral("计件合计：%1").arg(amountText(sum)), {9, true});
+        page.text(QRectF(kSlipMargin + width / 2, kSlipBottom + 2, width / 2, 6),
+                  QStringLiteral("实发工资：%1").arg(row.TOTAL.toString(2)), {9, true, kRight});
+        doc.pages.append(page);
+    }
+    return doc;
 }
 
 }  // namespace payroll

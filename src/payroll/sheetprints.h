@@ -29,8 +29,12 @@ report::ListReport sheetReport(const QList<procs::PayRow>& rows, bool second,
 // The cover: the amounts one below the other at 148 mm from the left, for the pre-printed form.
 report::Document coverPage(const procs::PayRow& row);
 
-// The slip of the piece-rate lines: 计件合计 is the sum of the lines; 实发工资 is the row's
-// TOTAL on a line of its own.
-report::ListReport pieceSlip(const procs::PayRow& row, const QList<procs::PieceLine>& lines);
+// The slip of the piece-rate lines on the envelope paper, in two columns of lines a page, under
+// the heading 工资明细 with the name and TOTAL. Every page ends with 实发工资 (the row's TOTAL) on
+// a labelled line; the last one also with 计件合计, the sum of the lines.
+report::Document pieceSlip(const procs::PayRow& row, const QList<procs::PieceLine>& lines);
+
+// How many lines one page of the slip holds.
+int slipLinesPerPage();
 
 }  // namespace payroll

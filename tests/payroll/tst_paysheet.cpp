@@ -1238,13 +1238,42 @@ void TestPaySheet::coverAndSlip()
         l.total = l.price * amount;
         lines << l;
     }
-    const report::ListReport slip = payroll::pieceSlip(row, lines);
+    const report::Document slip = payroll::pieceSlip(row, lines);
     QCOMPARE(slip.paperMm, QSizeF(216, 146));
-    QStringList totals;
-    for (const QStringList& r : slip.rows) totals << r.last();
-    QCOMPARE(totals, (QStringList{"3.55", "0.0375", "6.00"}));
-    QCOMPARE(slip.summary, QStringLiteral("计件合计：9.5875"));
-    QCOMPARE(slip.footerLines, QStringList{"实发工资：1860.50"});
+    QCOMPARE(slip.pages.size(), 1);
+    const QStringList texts = slip.pages.first().texts();
+    for (const char* total : {"3.55", "0.0375", "6.00"})
+        QVERIFY2(texts.contains(QString::fromLatin1(total)), total);
+    QVERIFY(texts.contains(QStringLiteral("计件合计：9.5875")));
+    QCOMPARE(texts.count(QStringLiteral("实发工资：1860.50")),
+             2);  // under the heading and at the foot
+    // A long slip fills the left column, then the right one, then a page more; only the last
+    // page carries the sum of all lines.
+    QList<procs::PieceLine> many;
+    const int count = payroll::slipLinesPerPage() + 3;
+    for (int i = 0; i < count; ++i) {
+        procs::PieceLine l;
+        l.bill = 1000 + i;
+        l.price = money(QStringLiteral("0.0125"));
+        l.amount = 1;
+        l.total = l.price;
+        many << l;
+    }
+    const report::Document longSlip = payroll::pieceSlip(row, many);
+    QCOMPARE(longSlip.pages.size(), 2);
+    const auto xOf = [&](int page, const QString& text) {
+        for (const report::Item& item : longSlip.pages[page].items)
+            if (item.text == text) return item.rect.left();
+        return -1.0;
+    };
+    QVERIFY(xOf(0, QStringLiteral("1000")) < xOf(0, QString::number(1000 + count / 2)));
+    QVERIFY(xOf(1, QString::number(1000 + count - 1)) >= 0);
+    QVERIFY(!longSlip.pages[0].texts().contains(
+        QStringLiteral("计件合计：%1")
+            .arg(payroll::amountText(money(QStringLiteral("0.0125")) * count))));
+    QVERIFY(longSlip.pages[1].texts().contains(
+        QStringLiteral("计件合计：%1")
+            .arg(payroll::amountText(money(QStringLiteral("0.0125")) * count))));
     QCOMPARE(procs::yuan(row.TOTAL), QStringLiteral("￥1,860.50"));
 }
 
