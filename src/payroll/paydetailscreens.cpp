@@ -1,9 +1,13 @@
 #include "payroll/payrollscreens.h"
+#include "payroll/yuangonggz.h"
 
 #include "common/screenregistry.h"
 
 namespace payroll {
 
-void registerPayDetailScreens() {}
+void registerPayDetailScreens()
+{
+    screens::registerScreen(QStringLiteral("Tyuangonggz"), [] { return new Tyuangonggz; });
+}
 
 }  // namespace payroll
