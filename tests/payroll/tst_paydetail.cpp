@@ -41,6 +41,38 @@ void piece(const char* who, const char* day, const char* price, int amount,
         .exec();
 }
 
+void hours(const char* who, const char* at, const char* total)
+{
+    Query(QStringLiteral("INSERT INTO workertime(personnelid, total, sintime) VALUES(:p, :t, :s)"))
+        .bind(QStringLiteral(":p"), QString::fromUtf8(who))
+        .bind(QStringLiteral(":t"), QString::fromLatin1(total))
+        .bind(QStringLiteral(":s"),
+              QDateTime::fromString(QString::fromLatin1(at), QStringLiteral("yyyy-MM-dd HH:mm")))
+        .exec();
+}
+
+// A normal attendance slot of the day with the minutes present (0: absent).
+void present(const char* who, const char* day, int minutes)
+{
+    Query(QStringLiteral("INSERT INTO kqslot(personnelid, pdate, seq, kind, total, Ytotal, "
+                         "jiaban) VALUES(:p, :d, 1, 1, :t, 480, 0)"))
+        .bind(QStringLiteral(":p"), QString::fromUtf8(who))
+        .bind(QStringLiteral(":d"), QDate::fromString(QString::fromLatin1(day), Qt::ISODate))
+        .bind(QStringLiteral(":t"), minutes)
+        .exec();
+}
+
+// A record of a number that is not an employee's (NULL for none).
+void stray(const QVariant& who, const char* dept, const char* day)
+{
+    Query(QStringLiteral("INSERT INTO countmakeid(personnelid, deptname, makeid, workid, price, "
+                         "amount, makedate) VALUES(:p, :g, 'D001', 1, '0.5', 4, :d)"))
+        .bind(QStringLiteral(":p"), who)
+        .bind(QStringLiteral(":g"), QString::fromUtf8(dept))
+        .bind(QStringLiteral(":d"), QDate::fromString(QString::fromLatin1(day), Qt::ISODate))
+        .exec();
+}
+
 // "day order(name) process price×amount=total" per line.
 QStringList text(const QList<PieceLine>& lines)
 {
@@ -76,6 +108,11 @@ private slots:
     void yearAndMonthChooseThePeriod_data();
     void yearAndMonthChooseThePeriod();
     void itemisedWindow();
+    void hourLinesOfThePeriod();
+    void dailyWage_data();
+    void dailyWage();
+    void pieceAgainstAttendance_data();
+    void pieceAgainstAttendance();
 };
 
 void TestPayDetail::init()
@@ -99,6 +136,22 @@ void TestPayDetail::init()
     piece("001", "2026-05-26", "1.2345", 3);        // June
     piece("001", "2026-05-10", "0.0050", 1, "X9");  // an order without a row of its own
     piece("002", "2026-05-10", "2", 1);
+    for (const auto& [number, dept] : {std::pair{"003", "B裁床部"}, {"004", "B裁床部"}})
+        testseed::employee({.number = QString::fromLatin1(number),
+                            .name = QStringLiteral("员工") + QString::fromLatin1(number),
+                            .dept = QString::fromUtf8(dept),
+                            .type = QStringLiteral("计件")});
+    Query(QStringLiteral("INSERT INTO dept(deptid, deptname) VALUES('A', 'A车缝部'), ('B', "
+                         "'B裁床部'), ('Q', 'A''车缝')"))
+        .exec();
+    // 003 earns 100.00 on three days of May: piece work and hours on 05-01, hours late on 05-02,
+    // piece work on 05-03; the start day's 50.00 belongs to April.
+    piece("003", "2026-04-25", "50", 1);
+    piece("003", "2026-05-01", "60", 1);
+    hours("003", "2026-05-01 10:00", "10");
+    hours("003", "2026-05-02 23:30", "20");
+    piece("003", "2026-05-03", "10", 1);
+    hours("004", "2026-05-05 08:00", "8");
 }
 
 void TestPayDetail::pieceLinesOfThePeriod_data()
@@ -213,6 +266,152 @@ void TestPayDetail::itemisedWindow()
     QCOMPARE(r.summary, QStringLiteral("合计：") + payroll::neededPlaces(printed));
     QCOMPARE(r.summary, QStringLiteral("合计：5.33"));
     form->close();
+}
+
+void TestPayDetail::hourLinesOfThePeriod()
+{
+    hours("003", "2026-04-25 23:30", "7");  // the start day: April's
+    hours("003", "2026-05-25 23:59", "3.3333");
+    QStringList got;
+    for (const procs::HourLine& h :
+         procs::hourLines(Connection::main(), Period{kStart, kEnd}, QStringLiteral("003")))
+        got << h.sintime.toString(QStringLiteral("MM-dd HH:mm ")) + h.total.toString(4) + u' ' +
+                   h.personnelname;
+    QCOMPARE(got, (QStringList{"05-01 10:00 10.0000 员工003", "05-02 23:30 20.0000 员工003",
+                               "05-25 23:59 3.3333 员工003"}));
+}
+
+void TestPayDetail::dailyWage_data()
+{
+    QTest::addColumn<int>("flat");
+    QTest::addColumn<QString>("deptid");  // "-" for none
+    QTest::addColumn<QString>("day");     // 底薪警报, empty for none
+    QTest::addColumn<QStringList>("rows");
+    // 001: 5.33 over 3 days; 002: 2.00 on 1 day; 003: 100.00 over 3 days; 004: 8.00 on 1 day.
+    const QStringList everyone{"001 A车缝部 5.33/3=1.78", "002 A车缝部 2.00/1=2.00",
+                               "003 B裁床部 100.00/3=33.33", "004 B裁床部 8.00/1=8.00"};
+    QTest::newRow("everyone") << 1 << "-"
+                              << "" << everyone;
+    QTest::newRow("everyone, a department given") << 1 << "B"
+                                                  << "" << everyone;
+    QTest::newRow("one department")
+        << 2 << "B"
+        << "" << QStringList{"003 B裁床部 100.00/3=33.33", "004 B裁床部 8.00/1=8.00"};
+    QTest::newRow("below 40") << 2 << "B"
+                              << "40"
+                              << QStringList{"003 B裁床部 100.00/3=33.33",
+                                             "004 B裁床部 8.00/1=8.00"};
+    QTest::newRow("below 30") << 2 << "B"
+                              << "30" << QStringList{"004 B裁床部 8.00/1=8.00"};
+    QTest::newRow("below 33.33 itself")
+        << 1 << "-"
+        << "33.33"
+        << QStringList{"001 A车缝部 5.33/3=1.78", "002 A车缝部 2.00/1=2.00",
+                       "004 B裁床部 8.00/1=8.00"};
+    QTest::newRow("a department with a quote") << 2 << "Q"
+                                               << "" << QStringList{};
+    QTest::newRow("no department") << 2 << "-"
+                                   << "" << QStringList{"请输入部门"};
+    QTest::newRow("unknown department") << 2 << "Z"
+                                        << "" << QStringList{"没有该部门"};
+}
+
+void TestPayDetail::dailyWage()
+{
+    QFETCH(int, flat);
+    QFETCH(QString, deptid);
+    QFETCH(QString, day);
+    QFETCH(QStringList, rows);
+    QStringList got;
+    try {
+        for (const procs::DayWage& w : procs::datewage(
+                 Connection::main(), kStart, kEnd, flat,
+                 deptid == QLatin1String("-") ? std::nullopt : std::optional<QString>(deptid),
+                 day.isEmpty() ? std::nullopt : std::optional<Money>(Money::fromString(day))))
+            got << QStringLiteral("%1 %2 %3/%4=%5")
+                       .arg(w.personnelid, w.deptname, w.earned.toString(2))
+                       .arg(w.days)
+                       .arg(w.wage.toString(2));
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.code(), db::ErrorCode::Refused);
+        got << e.message();
+    }
+    QCOMPARE(got, rows);
+}
+
+void TestPayDetail::pieceAgainstAttendance_data()
+{
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QStringList>("rows");
+    const QString k1 = QStringLiteral("有计件无出勤"), k2 = QStringLiteral("有出勤无计件"),
+                  k3 = QStringLiteral("员工编号无效");
+    // kind dept number day records pieces money minutes
+    const QStringList a{k1 + " A车缝部 001 05-10 1 1 0.0050 0",
+                        k2 + " A车缝部 002 05-11 0 0 0.0000 300",
+                        k3 + " A车缝部  05-12 2 8 4.0000 0"};
+    const QStringList b{k1 + " B裁床部 003 05-03 1 1 10.0000 0",
+                        k2 + " B裁床部 003 05-04 0 0 0.0000 480",
+                        k3 + " B裁床部 X99 05-12 1 4 2.0000 0"};
+    QTest::newRow("everybody") << QString() << QStringList{a[0], b[0], a[1], b[1], a[2], b[2]};
+    QTest::newRow("one department") << "A车缝部" << a;
+    QTest::newRow("a department with a quote") << "A'车缝" << QStringList{};
+}
+
+void TestPayDetail::pieceAgainstAttendance()
+{
+    QFETCH(QString, dept);
+    QFETCH(QStringList, rows);
+    // 001 present on 04-25 (the start day), 04-26; absent on 05-10 (a slot without minutes),
+    // with piece work that day; 05-25 is after the last processed day and not checked.
+    present("001", "2026-04-25", 480);
+    present("001", "2026-04-26", 480);
+    present("001", "2026-05-10", 0);
+    present("002", "2026-05-10", 480);
+    present("002", "2026-05-11", 300);  // present, no piece work
+    present("003", "2026-05-01", 480);
+    present("003", "2026-05-02", 480);  // only hourly work: not listed
+    present("003", "2026-05-04", 480);  // nothing: listed
+    present("004", "2026-05-05", 480);  // hourly only, never by the piece: not listed
+    present("004", "2026-05-20", 480);
+    stray(QString(), "A车缝部", "2026-05-12");
+    stray(QVariant(QMetaType::fromType<QString>()), "A车缝部", "2026-05-12");
+    stray(QStringLiteral("X99"), "B裁床部", "2026-05-12");
+    stray(QStringLiteral("X99"), "B裁床部", "2026-04-25");  // the start day: April's
+
+    const auto rowText = [](const QString& kind, const QString& d, const QString& id,
+                            const QDate& day, int records, qint64 pieces, Money money,
+                            int minutes) {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+            .arg(kind, d, id, day.toString(QStringLiteral("MM-dd")))
+            .arg(records)
+            .arg(pieces)
+            .arg(money.toString(4))
+            .arg(minutes);
+    };
+    Connection& c = Connection::main();
+    for (int run = 0; run < 2; ++run) {  // a second run replaces the first one's rows
+        const procs::CheckResult result = procs::pieceAttendanceCheck(c, {kStart, kEnd}, dept);
+        QCOMPARE(result.periodDays, 30);
+        QCOMPARE(result.attendanceDays, 8);
+        QCOMPARE(result.attendanceUntil, QDate(2026, 5, 20));
+        QStringList got;
+        for (const procs::CheckRow& r : result.rows)
+            got << rowText(procs::checkKindText(r.kind), r.deptname, r.personnelid, r.day,
+                           r.records, r.pieces, r.money, r.minutes);
+        QCOMPARE(got, rows);
+        Query q(
+            QStringLiteral("SELECT kindname, deptname, personnelid, pdate, records, pieces, "
+                           "money, minutes FROM tempjjkq ORDER BY kind, personnelid, pdate, "
+                           "deptname"));
+        q.exec();
+        QStringList stored;
+        while (q.next())
+            stored << rowText(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                              db::toDate(q.value(3)), q.value(4).toInt(), q.value(5).toLongLong(),
+                              Money::fromVariant(q.value(6)), q.value(7).toInt());
+        QCOMPARE(stored.size(), rows.size());
+        for (const QString& row : rows) QVERIFY2(stored.contains(row), qPrintable(row));
+    }
 }
 
 QTEST_MAIN(TestPayDetail)
