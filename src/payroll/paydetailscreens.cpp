@@ -1,3 +1,5 @@
+#include "payroll/datewage.h"
+#include "payroll/jijiankq.h"
 #include "payroll/payrollscreens.h"
 #include "payroll/yuangonggz.h"
 
@@ -8,6 +10,8 @@ namespace payroll {
 void registerPayDetailScreens()
 {
     screens::registerScreen(QStringLiteral("Tyuangonggz"), [] { return new Tyuangonggz; });
+    screens::registerScreen(QStringLiteral("Tdatewagefrm"), [] { return new Tdatewagefrm; });
+    screens::registerScreen(QStringLiteral("Tjijiankqfrm"), [] { return new Tjijiankqfrm; });
 }
 
 }  // namespace payroll

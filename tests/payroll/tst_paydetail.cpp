@@ -2,16 +2,26 @@
 // amount, paid from the day after the start day up to and including the end day; the itemised
 // earnings window that shows and prints them.
 
+#include "../common/xlsxreadback.h"
 #include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/screenregistry.h"
+#include "payroll/datewage.h"
+#include "payroll/jijiankq.h"
 #include "payroll/payrollscreens.h"
 #include "payroll/yuangonggz.h"
 #include "server/paydetailprocs.h"
+#include "support/fakemessages.h"
 #include "support/seed.h"
 #include "support/testdb.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -113,6 +123,9 @@ private slots:
     void dailyWage();
     void pieceAgainstAttendance_data();
     void pieceAgainstAttendance();
+    void dailyWageScreen();
+    void checkScreen_data();
+    void checkScreen();
 };
 
 void TestPayDetail::init()
@@ -411,6 +424,103 @@ void TestPayDetail::pieceAgainstAttendance()
                               Money::fromVariant(q.value(6)), q.value(7).toInt());
         QCOMPARE(stored.size(), rows.size());
         for (const QString& row : rows) QVERIFY2(stored.contains(row), qPrintable(row));
+    }
+}
+
+void TestPayDetail::dailyWageScreen()
+{
+    payroll::registerPayDetailScreens();
+    payroll::Tdatewagefrm screen;
+    screen.fromBox()->setDate(kStart);
+    screen.toBox()->setDate(kEnd);
+    {
+        FakeMessages fake;
+        QVERIFY(!screen.query());
+        QCOMPARE(fake.texts(), QStringList{"请输入部门"});
+    }
+    screen.deptBox()->setCurrentIndex(screen.deptBox()->findText(QStringLiteral("B裁床部")));
+    screen.alarmBox()->setText(QStringLiteral("40"));
+    QVERIFY(screen.query());
+    QCOMPARE(screen.rowCount(), 2);
+    QCOMPARE(screen.text(0, QStringLiteral("personnelid")), QStringLiteral("003"));
+    QCOMPARE(screen.text(0, QStringLiteral("wage")), QStringLiteral("33.33"));
+    screen.alarmBox()->setText(QStringLiteral("30"));
+    screen.allBox()->setChecked(true);
+    QVERIFY(screen.query());
+    QStringList ids;
+    for (int r = 0; r < screen.rowCount(); ++r)
+        ids << screen.text(r, QStringLiteral("personnelid"));
+    QCOMPARE(ids, (QStringList{"001", "002", "004"}));
+
+    // 明细查询 shows the current employee's lines of the two dates.
+    screen.grid()->setCurrentIndex(screen.grid()->model()->index(0, 0));
+    screen.showDetail();
+    auto* detail =
+        qobject_cast<payroll::Tyuangonggz*>(screens::findForm(QStringLiteral("yuangonggz")));
+    QVERIFY(detail);
+    QCOMPARE(detail->model()->rowCount(), 3);
+    QCOMPARE(detail->model()->index(0, 0).data().toString(), QStringLiteral("001"));
+    detail->close();
+}
+
+void TestPayDetail::checkScreen_data()
+{
+    QTest::addColumn<int>("kind");  // the 类型 box's entry
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("全部") << 0 << QStringList{"001", "001", "002", ""};
+    QTest::newRow("有计件无出勤") << 1 << QStringList{"001", "001"};
+    QTest::newRow("有出勤无计件") << 2 << QStringList{"002"};
+    QTest::newRow("员工编号无效") << 3 << QStringList{""};
+}
+
+void TestPayDetail::checkScreen()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, numbers);
+    // 001 has piece work on 04-26 and 05-10 without attendance.
+    present("001", "2026-05-10", 0);
+    present("002", "2026-05-10", 480);
+    present("002", "2026-05-11", 300);
+    stray(QString(), "A车缝部", "2026-05-12");
+
+    payroll::Tjijiankqfrm screen;
+    screen.fromBox()->setDate(kStart);
+    screen.toBox()->setDate(kEnd);
+    screen.deptBox()->setCurrentIndex(screen.deptBox()->findText(QStringLiteral("A车缝部")));
+    screen.kindBox()->setCurrentIndex(kind);
+    QVERIFY(screen.query());
+    QStringList got;
+    for (int r = 0; r < screen.rowCount(); ++r)
+        got << screen.text(r, QStringLiteral("personnelid"));
+    QCOMPARE(got, numbers);
+    // Attendance is processed up to 05-11 of a period that pays up to 05-25.
+    QCOMPARE(screen.statusLabel()->text(), QStringLiteral("考勤只处理到 2026-05-11"));
+
+    const report::ListReport r = screen.listReport();
+    QCOMPARE(r.title, QStringLiteral("计件考勤核对表"));
+    QStringList captions;
+    for (const report::ListColumn& c : r.columns) captions << c.caption;
+    QCOMPARE(captions, (QStringList{"类型", "部门", "员工编号", "姓名", "日期", "记录数", "件数",
+                                    "计件金额", "出勤分钟"}));
+    QCOMPARE(r.rows.size(), numbers.size());
+    QVERIFY(r.headerLines.contains(QStringLiteral("考勤只处理到 2026-05-11")));
+    if (kind == 0) {
+        QCOMPARE(r.rows.at(0).at(0), QStringLiteral("有计件无出勤"));
+        QCOMPARE(r.rows.at(1).at(7), QStringLiteral("0.0050"));
+        QVERIFY(r.summary.contains(QStringLiteral("计件金额：5.5550")));
+
+        RecordingDesktop desktop;
+        screen.button(ListScreen::Role::Export)->click();
+        QCOMPARE(desktop.opened.size(), 1);
+        XlsxReadback book(desktop.opened.first());
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book.row(1), (QStringList{"类型", "部门", "员工编号", "姓名", "日期", "记录数",
+                                           "件数", "计件金额", "出勤分钟"}));
+        QCOMPARE(book.cell("A2").text, QStringLiteral("有计件无出勤"));
+        QCOMPARE(book.cell("C2").text, QStringLiteral("001"));
+        QCOMPARE(book.cell("H2").number, 3.55);
+        QCOMPARE(book.cell("H3").number, 0.005);
+        QCOMPARE(book.cell("I4").number, 300.0);
     }
 }
 
