@@ -6,13 +6,15 @@
 // the PostgreSQL database ventrel_bench_pay).
 //
 // Figures: each employee's exact earnings of the 3 M-record period and of a 1 M-record part of
-// it (how the sums grow with the records in the period); the pay sheet of the month and the
+// it (how the sums grow with the records in the period); the check of piece work against
+// attendance over the 3 M-record period; the pay sheet of the month and the
 // wage summary of the ten departments, over the same periods, where the program has them.
 
 #include "benchmark.h"
 
 #include "common/accountingperiod.h"
 #include "common/db.h"
+#include "server/paydetailprocs.h"
 #include "server/payearnings.h"
 #include "server/payperiod.h"
 #include "server/paytables.h"
@@ -239,6 +241,22 @@ double earnings(const Context& ctx, const Period& period, qint64 records, const 
     return ms;
 }
 
+// The check of piece work against attendance over the 3 M-record period, all departments: every
+// 20th employee-day of the fixture is absent, so about 1,500 days are listed.
+double check(const Context& ctx)
+{
+    openMain(payFixture(ctx));
+    db::Connection& c = db::Connection::main();
+    procs::CheckResult result;
+    const double ms = timeMs([&] { result = procs::pieceAttendanceCheck(c, kMay, QString()); });
+    if (result.rows.isEmpty() || result.attendanceDays != kAttendanceDays)
+        qFatal("pay_check_3m: %lld rows, %d attendance days", qlonglong(result.rows.size()),
+               result.attendanceDays);
+    c.close();
+    note("pay_check_3m", ms);
+    return ms;
+}
+
 #ifdef VENTREL_BENCH_PAY_SHEET
 double paySheet(const Context& ctx)
 {
@@ -288,6 +306,7 @@ void registerPayFigures()
                [](const Context& c) { return earnings(c, kMay, 3000000, "pay_earnings_3m"); }});
     addFigure({QStringLiteral("pay_earnings_1m"), QStringLiteral("ms"), true, 5,
                [](const Context& c) { return earnings(c, kLastTen, 1000000, "pay_earnings_1m"); }});
+    addFigure({QStringLiteral("pay_check_3m"), QStringLiteral("ms"), true, 5, check});
 #ifdef VENTREL_BENCH_PAY_SHEET
     addFigure({QStringLiteral("pay_month_3m"), QStringLiteral("ms"), true, 5, paySheet});
 #endif

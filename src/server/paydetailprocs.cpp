@@ -248,16 +248,19 @@ CheckResult pieceAttendanceCheck(db::Connection& c, const Period& period, const 
     QList<CheckRow> rows;
     if (result.attendanceUntil.isValid()) {
         // 1: records of a day on which the employee was not present (up to the last day that
-        // attendance has been processed for).
+        // attendance has been processed for). The records are summed per employee and day
+        // first, each employee one range of the covering index, so attendance is looked up once
+        // a day, not once a record.
         db::Query q(
-            QStringLiteral("SELECT m.personnelid, p.personnelname, p.deptname, m.makedate, "
-                           "COUNT(*), SUM(m.amount), SUM(%1 * m.amount), 0 FROM countmakeid "
-                           "m JOIN personnel p ON p.personnelid = m.personnelid WHERE "
-                           "m.makedate > :s AND m.makedate <= :e%2 AND NOT EXISTS (SELECT 1 "
-                           "FROM kqslot k WHERE k.personnelid = m.personnelid AND k.pdate = "
-                           "m.makedate AND k.total > 0) GROUP BY m.personnelid, "
-                           "p.personnelname, p.deptname, m.makedate")
-                .arg(money, dept.isEmpty() ? QString() : QStringLiteral(" AND p.deptname = :d")),
+            QStringLiteral(
+                "SELECT x.personnelid, p.personnelname, p.deptname, x.d, x.n, x.pieces, x.units, 0 "
+                "FROM (SELECT m.personnelid, m.makedate AS d, COUNT(*) AS n, SUM(m.amount) AS "
+                "pieces, SUM(%1 * m.amount) AS units FROM countmakeid m WHERE m.personnelid IN "
+                "(SELECT personnelid FROM personnel%2) AND m.makedate > :s AND m.makedate <= :e "
+                "GROUP BY m.personnelid, m.makedate) x JOIN personnel p ON p.personnelid = "
+                "x.personnelid WHERE NOT EXISTS (SELECT 1 FROM kqslot k WHERE k.personnelid = "
+                "x.personnelid AND k.pdate = x.d AND k.total > 0)")
+                .arg(money, dept.isEmpty() ? QString() : QStringLiteral(" WHERE deptname = :d")),
             c);
         q.bind(QStringLiteral(":s"), period.start)
             .bind(QStringLiteral(":e"), result.attendanceUntil);
@@ -289,13 +292,14 @@ CheckResult pieceAttendanceCheck(db::Connection& c, const Period& period, const 
         readPieceRows(a, CheckKind::AttendanceWithoutPiece, rows);
     }
 
-    // 3: records of an empty or unregistered employee number, paid to nobody.
+    // 3: records of an empty or unregistered employee number, paid to nobody. The numbers are
+    // read once into a set that every record of the period is looked up in.
     db::Query u(
         QStringLiteral("SELECT COALESCE(m.personnelid, ''), m.personnelname, m.deptname, "
                        "m.makedate, COUNT(*), SUM(m.amount), SUM(%1 * m.amount), 0 FROM "
                        "countmakeid m WHERE m.makedate > :s AND m.makedate <= :e%2 AND "
-                       "NOT EXISTS (SELECT 1 FROM personnel p WHERE p.personnelid = "
-                       "m.personnelid AND trim(p.personnelid) <> '') GROUP BY "
+                       "(m.personnelid IS NULL OR m.personnelid NOT IN (SELECT personnelid "
+                       "FROM personnel WHERE trim(personnelid) <> '')) GROUP BY "
                        "COALESCE(m.personnelid, ''), m.personnelname, m.deptname, "
                        "m.makedate")
             .arg(money, dept.isEmpty() ? QString() : QStringLiteral(" AND m.deptname = :d")),
