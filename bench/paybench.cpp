@@ -7,7 +7,7 @@
 //
 // Figures: each employee's exact earnings of the 3 M-record period and of a 1 M-record part of
 // it (how the sums grow with the records in the period); the check of piece work against
-// attendance over the 3 M-record period; the pay sheet of the month and the
+// attendance and the daily wage over the 3 M-record period; the pay sheet of the month and the
 // wage summary of the ten departments, over the same periods, where the program has them.
 
 #include "benchmark.h"
@@ -257,6 +257,21 @@ double check(const Context& ctx)
     return ms;
 }
 
+// The daily wage of everybody over the 3 M-record period.
+double dailyWage(const Context& ctx)
+{
+    openMain(payFixture(ctx));
+    db::Connection& c = db::Connection::main();
+    QList<procs::DayWage> rows;
+    const double ms = timeMs(
+        [&] { rows = procs::datewage(c, kMay.start, kMay.end, 1, std::nullopt, std::nullopt); });
+    if (rows.size() != kEmployees || rows.first().days != kAttendanceDays)
+        qFatal("pay_datewage_3m: %lld rows", qlonglong(rows.size()));
+    c.close();
+    note("pay_datewage_3m", ms);
+    return ms;
+}
+
 #ifdef VENTREL_BENCH_PAY_SHEET
 double paySheet(const Context& ctx)
 {
@@ -307,6 +322,7 @@ void registerPayFigures()
     addFigure({QStringLiteral("pay_earnings_1m"), QStringLiteral("ms"), true, 5,
                [](const Context& c) { return earnings(c, kLastTen, 1000000, "pay_earnings_1m"); }});
     addFigure({QStringLiteral("pay_check_3m"), QStringLiteral("ms"), true, 5, check});
+    addFigure({QStringLiteral("pay_datewage_3m"), QStringLiteral("ms"), true, 5, dailyWage});
 #ifdef VENTREL_BENCH_PAY_SHEET
     addFigure({QStringLiteral("pay_month_3m"), QStringLiteral("ms"), true, 5, paySheet});
 #endif

@@ -148,18 +148,21 @@ QList<DayWage> datewage(db::Connection& c, const QDate& beg, const QDate& end, i
     const QList<Earning> earnings = periodEarnings(
         c, period, flat == 2 ? EarningScope::Department : EarningScope::Everyone, deptname);
 
-    // The days with a record, piece rate or hourly, per employee.
-    const QString dept = flat == 2 ? QStringLiteral(
-                                         " AND personnelid IN (SELECT personnelid FROM "
-                                         "personnel WHERE deptname = :d)")
-                                   : QString();
-    db::Query q(QStringLiteral("SELECT personnelid, COUNT(*) FROM (SELECT personnelid, makedate AS "
-                               "d FROM countmakeid WHERE makedate > :s AND makedate <= :e%1 UNION "
-                               "SELECT personnelid, %2 FROM workertime WHERE sintime >= :f AND "
-                               "sintime < :u%3) x GROUP BY personnelid")
-                    .arg(dept, c.dialect().addDays(QStringLiteral("sintime"), QStringLiteral("0")),
-                         QString(dept).replace(QStringLiteral(":d"), QStringLiteral(":d2"))),
-                c);
+    // The days with a record, piece rate or hourly, per employee. The piece-rate days are read
+    // employee by employee from the covering index, already grouped.
+    const QString members = flat == 2 ? QStringLiteral(
+                                            "SELECT personnelid FROM personnel WHERE "
+                                            "deptname = :d")
+                                      : QStringLiteral("SELECT personnelid FROM personnel");
+    db::Query q(
+        QStringLiteral("SELECT personnelid, COUNT(*) FROM (SELECT personnelid, makedate AS "
+                       "d FROM countmakeid WHERE personnelid IN (%1) AND makedate > :s "
+                       "AND makedate <= :e GROUP BY personnelid, makedate UNION SELECT "
+                       "personnelid, %2 FROM workertime WHERE personnelid IN (%3) AND "
+                       "sintime >= :f AND sintime < :u) x GROUP BY personnelid")
+            .arg(members, c.dialect().addDays(QStringLiteral("sintime"), QStringLiteral("0")),
+                 QString(members).replace(QStringLiteral(":d"), QStringLiteral(":d2"))),
+        c);
     q.bind(QStringLiteral(":s"), period.start)
         .bind(QStringLiteral(":e"), period.end)
         .bind(QStringLiteral(":f"), days.from())
