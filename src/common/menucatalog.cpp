@@ -143,6 +143,7 @@ std::vector<MenuEntry> buildEntries()
         screen(6, "售饭管理查询", "Tfanmanagefrm", C),
         screen(6, "员工工资报表", "Tgongzireprotfrm", C),
         screen(6, "日薪统计", "Tdatewagefrm", C),
+        screen(6, "计件考勤核对", "Tjijiankqfrm", C),
         screen(6, "工资汇总", "Tgongzihz", C),
         screen(6, "工资数据清理", "Tclearcountmakeidfrm", C),
         // 数据处理(&G)

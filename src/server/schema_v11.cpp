@@ -29,6 +29,18 @@ void v11(db::Connection& c)
     run(c, QStringLiteral("CREATE INDEX ix_countmakeid_person ON countmakeid(personnelid, "
                           "makedate, bill, price, amount)"));
     run(c, QStringLiteral("CREATE INDEX ix_workertime_person ON workertime(personnelid, sintime)"));
+
+    // The check of piece work against attendance is open to those who may see the pay sheet
+    // (users who already have a right for it keep theirs).
+    db::Query(QStringLiteral("INSERT INTO setright(username, viewname, wetheruse) SELECT "
+                             "s.username, :n, s.wetheruse FROM setright s WHERE s.viewname = :v "
+                             "AND NOT EXISTS (SELECT 1 FROM setright r WHERE r.username = "
+                             "s.username AND r.viewname = :n2)"),
+              c)
+        .bind(QStringLiteral(":n"), QStringLiteral("计件考勤核对"))
+        .bind(QStringLiteral(":v"), QStringLiteral("员工工资报表"))
+        .bind(QStringLiteral(":n2"), QStringLiteral("计件考勤核对"))
+        .exec();
 }
 
 }  // namespace schema::steps
