@@ -450,7 +450,7 @@ void Tworkidfrm::moveBack()
                 readSource(copyFrom_->currentText());
                 sourceRows_.clear();
             }
-            if (row < 0 || row >= rows_.size() || rows_[row].workname == QLatin1String("合计:"))
+            if (row < 0 || row >= rows_.size() || rows_[row].workname == QStringLiteral("合计:"))
                 return;
             procs::WorkRow r = rows_[row];
             if (r.workid.isNull())

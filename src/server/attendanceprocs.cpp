@@ -646,7 +646,7 @@ QList<PersonalDay> sp_personeldate(db::Connection& c, const QDateTime& begtime,
             } else {
                 d.sbtotal += worked;
                 normalPunches << hhmm(s.shangban) << hhmm(s.xiaban);
-                if (worked > 0) (s.bcxingz == QLatin1String("夜班") ? d.yeban : d.baiban) = 1;
+                if (worked > 0) (s.bcxingz == QStringLiteral("夜班") ? d.yeban : d.baiban) = 1;
             }
             d.laytotal += s.late;
             d.uptotal += s.early;

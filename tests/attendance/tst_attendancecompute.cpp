@@ -189,6 +189,7 @@ private slots:
     void cardAndNumberChangedTogether();
     void punchesBelongToTheCardHolderOfTheirTime();
     void personalDayRow();
+    void dayAndNightShiftsWorked();
     void dailyRows();
     void sameMonthTwiceGivesSameRows();
     void failedMonthLeavesPreviousResults();
@@ -532,6 +533,27 @@ void TestAttendanceCompute::personalDayRow()
     QCOMPARE(days[0].total, 60);
     QCOMPARE(days[1].kuangong, 480);
     QCOMPARE(days[1].ptban, QStringLiteral(",,,,,"));
+}
+
+// A day counts as a day shift or a night shift worked by the kind of its shift item.
+void TestAttendanceCompute::dayAndNightShiftsWorked()
+{
+    schedule(QStringLiteral("E1"), kDay, QStringLiteral("白班"));
+    for (const char* p : {"07:50", "12:05", "13:25", "17:35"})
+        punch(QStringLiteral("C1"), QStringLiteral("E1"), QString::fromLatin1(p));
+    schedule(QStringLiteral("E2"), kDay, QStringLiteral("夜班"));
+    for (const char* p : {"19:55", "+07:05"})
+        punch(QStringLiteral("C2"), QStringLiteral("E2"), QString::fromLatin1(p));
+    processDay();
+    const auto day = [](const char* who) {
+        const QList<procs::PersonalDay> days =
+            procs::sp_personeldate(db::Connection::main(), QDateTime(kDay, QTime(0, 0)),
+                                   QDateTime(kDay, QTime(0, 0)), QString::fromLatin1(who));
+        return days.size() == 1 ? QStringLiteral("%1/%2").arg(days[0].baiban).arg(days[0].yeban)
+                                : QStringLiteral("%1 days").arg(days.size());
+    };
+    QCOMPARE(day("E1"), QStringLiteral("1/0"));
+    QCOMPARE(day("E2"), QStringLiteral("0/1"));
 }
 
 void TestAttendanceCompute::dailyRows()

@@ -570,7 +570,7 @@ void TestCanteen::mealSettingsAreSavedTogether()
     db::setStatementHook({});
     QCOMPARE(fake.texts(), QStringList{message});
     QCOMPARE(mealSettings(), stored);
-    if (message == QLatin1String("保存成功")) {
+    if (message == QStringLiteral("保存成功")) {
         // The screen shows what was stored.
         QCOMPARE(screen.priceBox(1)->text(), stored[1].section(QLatin1Char(' '), 2));
         QCOMPARE(screen.toBox(3)->time(), QTime(1, 0));
