@@ -55,8 +55,13 @@ Period previousAccountingPeriodFor(int closingDay, const QDate& today)
 
 int closingDay()
 {
+    return closingDay(db::Connection::main());
+}
+
+int closingDay(db::Connection& c)
+{
     const QVariant value =
-        db::Query(QStringLiteral("SELECT setdate FROM sysInfo LIMIT 1")).scalar();
+        db::Query(QStringLiteral("SELECT setdate FROM sysInfo LIMIT 1"), c).scalar();
     bool ok = false;
     const int day = value.toString().trimmed().toInt(&ok);
     if (!value.isValid())
@@ -76,6 +81,11 @@ Period AccountingPeriod(const QDate& today)
 Period AccountingPeriodOfMonth(int year, int month)
 {
     return accountingPeriodOfMonthFor(closingDay(), year, month);
+}
+
+Period AccountingPeriodOfMonth(db::Connection& c, int year, int month)
+{
+    return accountingPeriodOfMonthFor(closingDay(c), year, month);
 }
 
 Period PreviousAccountingPeriod(const QDate& today)

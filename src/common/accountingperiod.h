@@ -5,6 +5,10 @@
 
 #include <QDate>
 
+namespace db {
+class Connection;
+}
+
 struct Period {
     QDate start;
     QDate end;
@@ -26,8 +30,11 @@ Period previousAccountingPeriodFor(int closingDay, const QDate& today);
 // The closing day from the first sysInfo row. Throws db::DbError with a clear message when the
 // table is empty or the value is not a day.
 int closingDay();
+// The same, read through the given connection (procedures run on the caller's connection).
+int closingDay(db::Connection& c);
 
 // The rules with the stored closing day (today defaults to the current date).
 Period AccountingPeriod(const QDate& today = QDate::currentDate());
 Period AccountingPeriodOfMonth(int year, int month);
+Period AccountingPeriodOfMonth(db::Connection& c, int year, int month);
 Period PreviousAccountingPeriod(const QDate& today = QDate::currentDate());

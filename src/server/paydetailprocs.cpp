@@ -16,12 +16,12 @@ namespace {
 
 // The period asked for: the accounting period of year and month when both are given, else the
 // two dates.
-Period chosenPeriod(const QDate& beg, const QDate& end, std::optional<int> year,
+Period chosenPeriod(db::Connection& c, const QDate& beg, const QDate& end, std::optional<int> year,
                     std::optional<int> month)
 {
     if (year.has_value() != month.has_value())
         throw db::DbError(QStringLiteral("请同时输入年份和月份"), db::ErrorCode::Refused);
-    if (year) return AccountingPeriodOfMonth(*year, *month);
+    if (year) return AccountingPeriodOfMonth(c, *year, *month);
     return Period{beg, end};
 }
 
@@ -66,14 +66,14 @@ QList<PieceLine> gerengongzimingxi(db::Connection& c, const QDate& beg, const QD
                                    const QString& personid, std::optional<int> year,
                                    std::optional<int> month)
 {
-    return pieceLines(c, chosenPeriod(beg, end, year, month), personid);
+    return pieceLines(c, chosenPeriod(c, beg, end, year, month), personid);
 }
 
 QList<PieceLine> personwage(db::Connection& c, const QDate& beg, const QDate& end,
                             const QString& personid, std::optional<int> year,
                             std::optional<int> month)
 {
-    return pieceLines(c, chosenPeriod(beg, end, year, month), personid);
+    return pieceLines(c, chosenPeriod(c, beg, end, year, month), personid);
 }
 
 QList<PieceLine> sp_fpdetail(db::Connection& c, const QDate& begtime, const QDate& endtime,

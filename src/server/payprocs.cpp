@@ -70,7 +70,7 @@ QString selectList(const QString& prefix)
 QList<PaySheetRow> computeMonthSheet(db::Connection& c, int year, int month, EarningScope scope)
 {
     checkMonth(year, month);
-    const Period period = AccountingPeriodOfMonth(year, month);
+    const Period period = AccountingPeriodOfMonth(c, year, month);
     const QList<Earning> earnings = periodEarnings(c, period, scope);
 
     db::Query q(QStringLiteral("SELECT personnelid, %1 FROM fyl WHERE nianfen = :y AND yuefen = :m")
@@ -155,7 +155,7 @@ QList<SummaryRow> gongzitongjihuizong(db::Connection& c, const QDate& start, con
     Period period{start, end};
     if (year) {
         checkMonth(*year, *month);
-        period = AccountingPeriodOfMonth(*year, *month);
+        period = AccountingPeriodOfMonth(c, *year, *month);
     }
     db::Transaction tx(c);
     if (!db::Query(QStringLiteral("SELECT 1 FROM temptmd LIMIT 1"), c).exec().next())

@@ -30,11 +30,19 @@
 #include "orders/insertzhidan.h"
 #include "orders/worknamelist.h"
 #include "orders/zhdanmingxi.h"
+#include "payroll/datewage.h"
+#include "payroll/editwage.h"
 #include "payroll/fanmanage.h"
+#include "payroll/fgongzihz.h"
 #include "payroll/gongzilabel.h"
+#include "payroll/gongzireprot.h"
+#include "payroll/gzreport.h"
 #include "payroll/jiangfa.h"
+#include "payroll/jijiankq.h"
 #include "payroll/pmfyl.h"
+#include "payroll/sheetprints.h"
 #include "payroll/shoufan.h"
+#include "payroll/summaryprints.h"
 #include "payroll/ygshuidian.h"
 #include "payroll/zhiwutc.h"
 #include "personnel/worker.h"
@@ -77,6 +85,7 @@ private slots:
     void reviewAndRoomScreens();
     void attendanceScreens();
     void payrollScreens();
+    void paySheetScreens();
 
 private:
     // Shows the screen at least this big and saves what it draws as NAME in the output folder.
@@ -500,6 +509,68 @@ void TestScreenshots::payrollScreens()
         save(query, "mealquery.png");
         QVERIFY(report::writePdf(report::layout(query.listReport()),
                                  QDir(outDir_).filePath(QStringLiteral("mealquery.pdf"))));
+    }
+    db::Connection::main().close();
+}
+
+// The pay of the demo factory's previous accounting period: the summary, the pay sheet, the
+// daily wage and the check of piece work against attendance.
+void TestScreenshots::paySheetScreens()
+{
+    testdb::openFresh(true);
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 640));
+    };
+    const Period previous = PreviousAccountingPeriod();
+    {
+        payroll::Tgongzihz summary;
+        summary.show();
+        summary.moveAll(true);
+        summary.fromBox()->setDate(previous.start);
+        summary.toBox()->setDate(previous.end);
+        summary.runSummary();
+        save(summary, "wagesummary.png");
+        QVERIFY(report::writePdf(report::layout(payroll::summaryReport(
+                                     summary.earnings(), previous.start, previous.end)),
+                                 QDir(outDir_).filePath(QStringLiteral("wagesummary.pdf"))));
+        summary.tabs()->setCurrentIndex(payroll::Tgongzihz::ClosingTab);
+        save(summary, "monthclosing.png");
+        summary.close();
+    }
+    {
+        payroll::Tgongzireprotfrm choice;
+        save(choice, "paymonth.png");
+    }
+    {
+        payroll::Tgzreportfrm sheet(previous);
+        QVERIFY(sheet.load(0));
+        save(sheet, "paysheet.png");
+        QVERIFY(report::writePdf(report::layout(payroll::sheetReport(
+                                     sheet.rows(), false, companyName(), QDate::currentDate())),
+                                 QDir(outDir_).filePath(QStringLiteral("paysheet.pdf"))));
+        if (!sheet.rows().isEmpty()) {
+            payroll::Teditwagefrm edit(sheet.rows().first());
+            save(edit, "editwage.png");
+            QVERIFY(report::writePdf(payroll::coverPage(sheet.rows().first()),
+                                     QDir(outDir_).filePath(QStringLiteral("paycover.pdf"))));
+        }
+    }
+    {
+        payroll::Tdatewagefrm daily;
+        daily.fromBox()->setDate(previous.start);
+        daily.toBox()->setDate(previous.end);
+        daily.allBox()->setChecked(true);
+        QVERIFY(daily.query());
+        save(daily, "dailywage.png");
+    }
+    {
+        payroll::Tjijiankqfrm check;
+        check.fromBox()->setDate(previous.start);
+        check.toBox()->setDate(previous.end);
+        QVERIFY(check.query());
+        save(check, "piececheck.png");
+        QVERIFY(report::writePdf(report::layout(check.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("piececheck.pdf"))));
     }
     db::Connection::main().close();
 }
