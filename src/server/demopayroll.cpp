@@ -7,6 +7,8 @@
 #include "common/db.h"
 #include "common/money.h"
 #include "server/demodata.h"
+#include "server/payprocs.h"
+#include "server/paysheetprocs.h"
 #include "server/punchprocs.h"
 
 #include <QDate>
@@ -183,6 +185,38 @@ void meals(db::Connection& c, const QDate& from, const QDate& last)
     procs::insertPunches(c, list);
 }
 
+// The previous period's work: the sewing room hands in the coupons of the shirt order's first
+// six processes by hand (25 pieces a process on every scheduled day), and the cutting room
+// works two hours of hourly work on Saturdays. Then the month is computed and closed, so the
+// pay sheet and the closed-month query open with content.
+void closedMonth(db::Connection& c, const Period& previous)
+{
+    db::Query(QStringLiteral("INSERT INTO countmakeid(personnelid, personnelname, deptname, "
+                             "makeid, workid, workname, price, amount, makedate) SELECT "
+                             "p.personnelid, p.personnelname, p.deptname, w.makeid, w.workid, "
+                             "w.workname, w.price, 25, s.pdate FROM paiban s JOIN personnel p ON "
+                             "p.personnelid = s.personnelid JOIN workname w ON w.makeid = "
+                             "'SH2601' AND w.workid <= 6 WHERE p.deptname = '车缝部' AND s.pdate "
+                             "> :a AND s.pdate <= :b"),
+              c)
+        .bind(QStringLiteral(":a"), previous.start)
+        .bind(QStringLiteral(":b"), previous.end)
+        .exec();
+    db::Query hours(QStringLiteral("INSERT INTO workertime(personnelid, personnelname, deptname, "
+                                   "worktime, price, total, sintime, servertime, beizhu) SELECT "
+                                   "personnelid, personnelname, deptname, 2, 15, 30, :t, :t2, "
+                                   "'周六加班' FROM personnel WHERE deptname = '裁床部'"),
+                    c);
+    for (QDate day = previous.start.addDays(1); day <= previous.end; day = day.addDays(1)) {
+        if (day.dayOfWeek() != 6) continue;
+        hours.bind(QStringLiteral(":t"), QDateTime(day, QTime(18, 0)))
+            .bind(QStringLiteral(":t2"), QDateTime(day, QTime(20, 5)))
+            .exec();
+    }
+    procs::sp_gongzitongji(c, 0, previous, std::nullopt);
+    procs::SP_insertjicun(c, previous.end.year(), previous.end.month());
+}
+
 }  // namespace
 
 void payroll(db::Connection& c)
@@ -205,6 +239,7 @@ void payroll(db::Connection& c)
         .exec();
     basicWageSheet(c, previous.end.year(), previous.end.month());
     meals(c, previous.start, std::max(previous.end, today.addDays(-1)));
+    closedMonth(c, previous);
 }
 
 }  // namespace demo

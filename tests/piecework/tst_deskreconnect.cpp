@@ -200,9 +200,10 @@ void TestDeskReconnect::cleanup()
 // The n-th coupon nobody has collected yet.
 QString TestDeskReconnect::barcode(int n)
 {
-    return Query(QStringLiteral(
-                     "SELECT barcode FROM printout WHERE barcode NOT IN "
-                     "(SELECT barcode FROM countmakeid) ORDER BY barcode LIMIT 1 OFFSET :n"))
+    return Query(QStringLiteral("SELECT barcode FROM printout WHERE barcode NOT IN "
+                                "(SELECT barcode FROM countmakeid WHERE barcode IS NOT NULL) ORDER "
+                                "BY barcode LIMIT 1 "
+                                "OFFSET :n"))
         .bind(":n", n)
         .scalar()
         .toString();

@@ -372,6 +372,25 @@ void TestSchema::demoPayInputs()
     QCOMPARE(count("SELECT count(*) FROM kqmatch WHERE substr(CAST(inpunch AS VARCHAR(30)), 12, "
                    "5) BETWEEN '07:00' AND '07:44'"),
              0);
+    // The previous period's month is computed and closed: a pay sheet row and a closed row for
+    // every employee, the sewing room paid for its piece work.
+    const Period before = PreviousAccountingPeriod();
+    Query paid(
+        QStringLiteral("SELECT count(*), sum(CASE WHEN wage > 0 THEN 1 ELSE 0 END) FROM "
+                       "gongzibiao WHERE pyear = :y AND pmonth = :m"));
+    paid.bind(QStringLiteral(":y"), before.end.year())
+        .bind(QStringLiteral(":m"), before.end.month())
+        .exec();
+    QVERIFY(paid.next());
+    QCOMPARE(paid.value(0).toInt(), count("SELECT count(*) FROM personnel"));
+    QCOMPARE(paid.value(1).toInt(), count("SELECT count(*) FROM personnel WHERE deptname = "
+                                          "'车缝部'"));
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM bakgzb WHERE nan = :y AND yue = :m"))
+                 .bind(QStringLiteral(":y"), before.end.year())
+                 .bind(QStringLiteral(":m"), before.end.month())
+                 .scalar()
+                 .toInt(),
+             count("SELECT count(*) FROM personnel"));
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
@@ -403,6 +422,7 @@ void TestSchema::demoRoomWorkIsConsistent()
     QFETCH(QString, people);
     open(testdb::freshDatabase(true));
     const Period period = AccountingPeriod();
+    const Period before = PreviousAccountingPeriod();
     Query q(sql);
     q.exec();
     int rows = 0;
@@ -422,9 +442,12 @@ void TestSchema::demoRoomWorkIsConsistent()
             QCOMPARE(total, Money::fromUnits(product / 10000));
         }
         QVERIFY(total.units() > 0);
-        // In today's accounting period, after its first day (the last of the period before).
+        // In today's accounting period, after its first day (the last of the period before);
+        // the closed demo month's hourly work in the period before.
         const QDate day = db::toDateTime(q.value(3)).date();
-        QVERIFY2(day > period.start && day <= period.end, qPrintable(day.toString()));
+        QVERIFY2(
+            (day > period.start && day <= period.end) || (day > before.start && day <= before.end),
+            qPrintable(day.toString()));
     }
     QVERIFY(rows >= 3);
     QCOMPARE(Query(people).scalar().toInt(), rows);
