@@ -8,7 +8,7 @@
 // Figures: each employee's exact earnings of the 3 M-record period and of a 1 M-record part of
 // it (how the sums grow with the records in the period); the check of piece work against
 // attendance and the daily wage over the 3 M-record period; the pay sheet of the month and the
-// wage summary of the ten departments, over the same periods, where the program has them.
+// wage summary of the ten departments, over the same two periods.
 
 #include "benchmark.h"
 
@@ -17,16 +17,9 @@
 #include "server/paydetailprocs.h"
 #include "server/payearnings.h"
 #include "server/payperiod.h"
-#include "server/paytables.h"
-
-#if __has_include("server/paysheetprocs.h")
-#include "server/paysheetprocs.h"
-#define VENTREL_BENCH_PAY_SHEET 1
-#endif
-#if __has_include("server/payprocs.h")
 #include "server/payprocs.h"
-#define VENTREL_BENCH_PAY_SUMMARY 1
-#endif
+#include "server/paysheetprocs.h"
+#include "server/paytables.h"
 
 #include <QSet>
 #include <QStringList>
@@ -272,29 +265,26 @@ double dailyWage(const Context& ctx)
     return ms;
 }
 
-#ifdef VENTREL_BENCH_PAY_SHEET
-double paySheet(const Context& ctx)
+double paySheet(const Context& ctx, const Period& period, const char* figure)
 {
     openMain(payFixture(ctx));
     db::Connection& c = db::Connection::main();
     QList<procs::PayRow> rows;
-    const double ms = timeMs([&] { rows = procs::sp_gongzitongji(c, 0, kMay, std::nullopt); });
+    const double ms = timeMs([&] { rows = procs::sp_gongzitongji(c, 0, period, std::nullopt); });
     // Each employee's piece wage is his exact sum rounded once.
     Money expected;
-    for (const procs::Earning& e : procs::periodEarnings(c, kMay, procs::EarningScope::Everyone))
+    for (const procs::Earning& e : procs::periodEarnings(c, period, procs::EarningScope::Everyone))
         expected += e.piece.value_or(Money()).roundedToCents();
     Money sum;
     for (const procs::PayRow& r : rows) sum += r.wage;
     if (rows.size() != kEmployees || sum != expected)
-        qFatal("pay_month_3m: %lld rows, wage %s against %s", qlonglong(rows.size()),
+        qFatal("%s: %lld rows, wage %s against %s", figure, qlonglong(rows.size()),
                qPrintable(sum.toString(2)), qPrintable(expected.toString(2)));
     c.close();
-    note("pay_month_3m", ms);
+    note(figure, ms);
     return ms;
 }
-#endif
 
-#ifdef VENTREL_BENCH_PAY_SUMMARY
 double summary(const Context& ctx, const Period& period, const char* figure)
 {
     openMain(payFixture(ctx));
@@ -311,7 +301,6 @@ double summary(const Context& ctx, const Period& period, const char* figure)
     note(figure, ms);
     return ms;
 }
-#endif
 
 }  // namespace
 
@@ -323,15 +312,14 @@ void registerPayFigures()
                [](const Context& c) { return earnings(c, kLastTen, 1000000, "pay_earnings_1m"); }});
     addFigure({QStringLiteral("pay_check_3m"), QStringLiteral("ms"), true, 5, check});
     addFigure({QStringLiteral("pay_datewage_3m"), QStringLiteral("ms"), true, 5, dailyWage});
-#ifdef VENTREL_BENCH_PAY_SHEET
-    addFigure({QStringLiteral("pay_month_3m"), QStringLiteral("ms"), true, 5, paySheet});
-#endif
-#ifdef VENTREL_BENCH_PAY_SUMMARY
+    addFigure({QStringLiteral("pay_month_3m"), QStringLiteral("ms"), true, 5,
+               [](const Context& c) { return paySheet(c, kMay, "pay_month_3m"); }});
+    addFigure({QStringLiteral("pay_month_1m"), QStringLiteral("ms"), true, 5,
+               [](const Context& c) { return paySheet(c, kLastTen, "pay_month_1m"); }});
     addFigure({QStringLiteral("pay_summary_3m"), QStringLiteral("ms"), true, 5,
                [](const Context& c) { return summary(c, kMay, "pay_summary_3m"); }});
     addFigure({QStringLiteral("pay_summary_1m"), QStringLiteral("ms"), true, 5,
                [](const Context& c) { return summary(c, kLastTen, "pay_summary_1m"); }});
-#endif
 }
 
 }  // namespace bench

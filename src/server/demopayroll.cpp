@@ -33,7 +33,8 @@ void wageItems(db::Connection& c)
             .bind(QStringLiteral(":n"), QString::fromUtf8(name))
             .bind(QStringLiteral(":t"), QString::fromUtf8(type))
             .exec();
-    // Group leaders earn 3% on top; sewers with 26 days or more get the full-attendance bonus.
+    // Group leaders earn 3% on top; sewers with 26 days or more get the full-attendance bonus;
+    // group leaders, cutters and finishers, who are not paid by the piece, have a basic wage.
     const struct {
         const char* position;
         const char* item;
@@ -45,6 +46,9 @@ void wageItems(db::Connection& c)
         {"组长", "提成", "0.03", "0", "", "按小组计件工资"},
         {"车工", "全勤奖", "100", "26", "31", "出勤天数"},
         {"裁剪工", "全勤奖", "80", "26", "31", "出勤天数"},
+        {"裁剪工", "底薪", "2600", "1", "31", "出勤天数"},
+        {"后整工", "底薪", "2400", "1", "31", "出勤天数"},
+        {"组长", "底薪", "3000", "1", "31", "出勤天数"},
     };
     for (const auto& r : rules)
         db::Query(QStringLiteral("INSERT INTO zhiweitc(zhiweiid, sysid, ticheng, beizhu, condone, "
@@ -186,7 +190,7 @@ void meals(db::Connection& c, const QDate& from, const QDate& last)
 }
 
 // The previous period's work: the sewing room hands in the coupons of the shirt order's first
-// six processes by hand (25 pieces a process on every scheduled day), and the cutting room
+// six processes by hand (120 pieces a process on every scheduled day), and the cutting room
 // works two hours of hourly work on Saturdays. Then the month is computed and closed, so the
 // pay sheet and the closed-month query open with content.
 void closedMonth(db::Connection& c, const Period& previous)
@@ -194,7 +198,7 @@ void closedMonth(db::Connection& c, const Period& previous)
     db::Query(QStringLiteral("INSERT INTO countmakeid(personnelid, personnelname, deptname, "
                              "makeid, workid, workname, price, amount, makedate) SELECT "
                              "p.personnelid, p.personnelname, p.deptname, w.makeid, w.workid, "
-                             "w.workname, w.price, 25, s.pdate FROM paiban s JOIN personnel p ON "
+                             "w.workname, w.price, 120, s.pdate FROM paiban s JOIN personnel p ON "
                              "p.personnelid = s.personnelid JOIN workname w ON w.makeid = "
                              "'SH2601' AND w.workid <= 6 WHERE p.deptname = '车缝部' AND s.pdate "
                              "> :a AND s.pdate <= :b"),

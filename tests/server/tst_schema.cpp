@@ -343,7 +343,7 @@ void TestSchema::demoPayInputs()
     QCOMPARE(count("SELECT count(*) FROM gzlabel WHERE biao = 0"), 3);
     QCOMPARE(count("SELECT count(*) FROM zhiweitc z JOIN zhiwei p ON p.zhiweiid = z.zhiweiid "
                    "JOIN gzlabel g ON g.sysid = z.sysid"),
-             3);
+             6);
     QCOMPARE(count("SELECT count(*) FROM jiangfa j JOIN personnel p ON p.personnelid = "
                    "j.personnelid"),
              5);
@@ -373,11 +373,13 @@ void TestSchema::demoPayInputs()
                    "5) BETWEEN '07:00' AND '07:44'"),
              0);
     // The previous period's month is computed and closed: a pay sheet row and a closed row for
-    // every employee, the sewing room paid for its piece work.
+    // every employee, the sewing room paid for its piece work, and nobody's pay below zero (the
+    // canteen and the dormitory do not eat a month's wage).
     const Period before = PreviousAccountingPeriod();
     Query paid(
-        QStringLiteral("SELECT count(*), sum(CASE WHEN wage > 0 THEN 1 ELSE 0 END) FROM "
-                       "gongzibiao WHERE pyear = :y AND pmonth = :m"));
+        QStringLiteral("SELECT count(*), sum(CASE WHEN wage > 0 THEN 1 ELSE 0 END), sum(CASE WHEN "
+                       "TOTAL < 0 THEN 1 ELSE 0 END) FROM gongzibiao WHERE pyear = :y AND "
+                       "pmonth = :m"));
     paid.bind(QStringLiteral(":y"), before.end.year())
         .bind(QStringLiteral(":m"), before.end.month())
         .exec();
@@ -385,6 +387,7 @@ void TestSchema::demoPayInputs()
     QCOMPARE(paid.value(0).toInt(), count("SELECT count(*) FROM personnel"));
     QCOMPARE(paid.value(1).toInt(), count("SELECT count(*) FROM personnel WHERE deptname = "
                                           "'车缝部'"));
+    QCOMPARE(paid.value(2).toInt(), 0);
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM bakgzb WHERE nan = :y AND yue = :m"))
                  .bind(QStringLiteral(":y"), before.end.year())
                  .bind(QStringLiteral(":m"), before.end.month())
