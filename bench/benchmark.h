@@ -56,6 +56,7 @@ void registerAttendanceFigures();
 void registerPayInputFigures();
 void registerMealFigures();
 void registerPayFigures();
+void registerProgressFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

@@ -130,6 +130,7 @@ int main(int argc, char** argv)
     bench::registerPayInputFigures();
     bench::registerMealFigures();
     bench::registerPayFigures();
+    bench::registerProgressFigures();
 
     QTemporaryDir scratch;
     QTextStream out(stdout);

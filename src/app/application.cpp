@@ -8,6 +8,7 @@
 #include "cutting/cuttingscreens.h"
 #include "orders/orderscreens.h"
 #include "payroll/payrollscreens.h"
+#include "production/productionscreens.h"
 #include "personnel/personnelscreens.h"
 #include "piecework/pieceworkscreens.h"
 #include "server/dbadmin.h"
@@ -191,6 +192,7 @@ void registerAllScreens()
     personnel::registerScreens();
     attendance::registerScreens();
     payroll::registerScreens();
+    production::registerScreens();
 }
 
 int run(int argc, char** argv)

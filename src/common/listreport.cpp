@@ -91,6 +91,10 @@ Document layout(const ListReport& r)
                 y += kLineHeight;
             }
             y += 2;
+            if (!r.chart.isNull()) {
+                page.image(QRectF(left, y, width, r.chartHeightMm), r.chart);
+                y += r.chartHeightMm + 2;
+            }
         } else {
             page.text(QRectF(left, y, width, kLineHeight), r.title,
                       TextStyle{10, true, Qt::AlignCenter});

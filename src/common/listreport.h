@@ -1,6 +1,6 @@
 #pragma once
-// A list report: title, header lines, a boxed table whose column captions repeat on every page,
-// a summary line and footer lines at the end, page numbers at the bottom.
+// A list report: title, header lines, an optional chart, a boxed table whose column captions
+// repeat on every page, a summary line and footer lines at the end, page numbers at the bottom.
 
 #include "common/page.h"
 
@@ -19,6 +19,10 @@ struct ListReport {
     QStringList headerLines;  // under the title, one line each; a tab splits left and right
     QList<ListColumn> columns;
     QList<QStringList> rows;
+    // A chart printed under the header lines of the first page, across the printable width and
+    // chartHeightMm high (render it at that aspect ratio); none when null.
+    QImage chart;
+    double chartHeightMm = 80;
     QString summary;          // a line under the table
     QStringList footerLines;  // at the end, one line each; a tab splits left and right
     bool landscape = false;

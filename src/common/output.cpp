@@ -135,6 +135,12 @@ void renderPage(const Page& page, QPainter& painter, double dotsPerMm, double pr
             case Item::Barcode:
                 drawBarcode(item, painter, dotsPerMm, printerDotsPerMm);
                 break;
+            case Item::Image:
+                painter.save();
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(mm(item.rect), item.image);
+                painter.restore();
+                break;
         }
     }
 }

@@ -4,6 +4,7 @@
 // a printer or a PDF file.
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QRectF>
@@ -19,12 +20,13 @@ struct TextStyle {
 };
 
 struct Item {
-    enum Kind { Text, Line, Box, Barcode } kind = Text;
+    enum Kind { Text, Line, Box, Barcode, Image } kind = Text;
     QRectF rect;   // mm from the paper's top-left corner; for Line, topLeft→bottomRight
     QString text;  // for Barcode, the data
     TextStyle style;
     double penMm = 0.2;   // for Barcode, the preferred module width
     bool hidden = false;  // kept on the page (the data is there) but not drawn
+    QImage image;         // for Image, drawn scaled into rect
 };
 
 struct Page {
@@ -48,6 +50,15 @@ struct Page {
                  bool hidden = false)
     {
         items.append({Item::Barcode, rect, data, {}, moduleMm, hidden});
+    }
+    // A picture (a chart, say) scaled into rect; render it at the rect's aspect ratio.
+    void image(const QRectF& rect, const QImage& picture)
+    {
+        Item item;
+        item.kind = Item::Image;
+        item.rect = rect;
+        item.image = picture;
+        items.append(item);
     }
     // Every text on the page, in order (for tests and searches).
     QStringList texts() const;

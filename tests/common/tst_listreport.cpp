@@ -20,9 +20,13 @@ private slots:
 
 namespace {
 
-ListReport sample(int rows)
+ListReport sample(int rows, bool chart = false)
 {
     ListReport r;
+    if (chart) {
+        r.chart = QImage(400, 160, QImage::Format_RGB32);
+        r.chart.fill(Qt::blue);
+    }
     r.title = QStringLiteral("客户资料报表");
     r.headerLines = {ListReport::companyLine(QStringLiteral("华南制衣")) + QLatin1Char('\t') +
                      ListReport::dateLine(QDate(2026, 12, 11))};
@@ -39,16 +43,20 @@ ListReport sample(int rows)
 void TestListReport::pagesRepeatCaptionsAndKeepEveryRow_data()
 {
     QTest::addColumn<int>("rows");
-    QTest::newRow("empty") << 0;
-    QTest::newRow("one page") << 10;
-    QTest::newRow("several pages") << 95;
-    QTest::newRow("last row needs the summary's room") << 33;
+    QTest::addColumn<bool>("chart");
+    QTest::newRow("empty") << 0 << false;
+    QTest::newRow("one page") << 10 << false;
+    QTest::newRow("several pages") << 95 << false;
+    QTest::newRow("last row needs the summary's room") << 33 << false;
+    QTest::newRow("a chart, no rows") << 0 << true;
+    QTest::newRow("a chart over several pages") << 95 << true;
 }
 
 void TestListReport::pagesRepeatCaptionsAndKeepEveryRow()
 {
     QFETCH(int, rows);
-    const Document doc = report::layout(sample(rows));
+    QFETCH(bool, chart);
+    const Document doc = report::layout(sample(rows, chart));
     QVERIFY(!doc.pages.isEmpty());
     QStringList seen;
     for (int p = 0; p < doc.pages.size(); ++p) {
@@ -67,6 +75,21 @@ void TestListReport::pagesRepeatCaptionsAndKeepEveryRow()
         // Nothing below the bottom margin.
         for (const report::Item& item : doc.pages[p].items)
             QVERIFY(item.rect.bottom() <= 297 - 15 + 0.01);
+        // The chart once, on the first page, between the header lines and the table.
+        QList<report::Item> images;
+        double captionTop = -1;
+        double headerBottom = 0;
+        for (const report::Item& item : doc.pages[p].items) {
+            if (item.kind == report::Item::Image) images << item;
+            if (item.text == QStringLiteral("编号")) captionTop = item.rect.top();
+            if (item.text.startsWith(QStringLiteral("制表单位"))) headerBottom = item.rect.bottom();
+        }
+        QCOMPARE(images.size(), chart && p == 0 ? 1 : 0);
+        if (!images.isEmpty()) {
+            QCOMPARE(images[0].rect.height(), 80.0);
+            QVERIFY(images[0].rect.top() >= headerBottom);
+            QVERIFY(images[0].rect.bottom() <= captionTop);
+        }
     }
     QCOMPARE(seen.size(), rows);
     for (int i = 0; i < rows; ++i) QCOMPARE(seen[i], QStringLiteral("客户%1").arg(i + 1));
@@ -85,7 +108,7 @@ int pdfPages(const QString& path)
 void TestListReport::pdfHasTheLaidOutPages()
 {
     QTemporaryDir dir;
-    const Document doc = report::layout(sample(95));
+    const Document doc = report::layout(sample(95, true));
     const QString path = dir.filePath(QStringLiteral("r.pdf"));
     QVERIFY(report::writePdf(doc, path));
     QCOMPARE(pdfPages(path), int(doc.pages.size()));

@@ -1,0 +1,146 @@
+#include "production/chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace production {
+
+namespace {
+
+QBarSeries* barSeries(QChart* chart)
+{
+    const QList<QAbstractSeries*> all = chart->series();
+    for (QAbstractSeries* s : all)
+        if (auto* bars = qobject_cast<QBarSeries*>(s)) return bars;
+    return nullptr;
+}
+
+QBarSet* barSet(QChart* chart, int set)
+{
+    QBarSeries* bars = barSeries(chart);
+    if (!bars || set < 0 || set >= bars->count()) return nullptr;
+    return bars->barSets().at(set);
+}
+
+}  // namespace
+
+void setBars(QChart* chart, const QString& title, const QStringList& categories,
+             const QList<BarSet>& sets)
+{
+    chart->removeAllSeries();
+    const QList<QAbstractAxis*> axes = chart->axes();
+    for (QAbstractAxis* axis : axes) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    chart->setTitle(title);
+    if (categories.isEmpty()) return;
+    auto* series = new QBarSeries;
+    double top = 0;
+    for (const BarSet& s : sets) {
+        auto* set = new QBarSet(s.name);
+        for (int i = 0; i < categories.size(); ++i) {
+            const double v = s.values.value(i);
+            set->append(v);
+            top = std::max(top, v);
+        }
+        set->setSelectedColor(QColor(0xd3, 0x2f, 0x2f));
+        series->append(set);
+    }
+    chart->addSeries(series);
+    auto* x = new QBarCategoryAxis;
+    x->append(categories);
+    chart->addAxis(x, Qt::AlignBottom);
+    series->attachAxis(x);
+    auto* y = new QValueAxis;
+    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(y);
+    chart->legend()->setVisible(sets.size() > 1);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+}
+
+void highlightBars(QChart* chart, int set, const QList<int>& indexes)
+{
+    QBarSet* s = barSet(chart, set);
+    if (!s) return;
+    s->deselectAllBars();
+    s->selectBars(indexes);
+}
+
+QChartView* chartView(QWidget* parent)
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(240, 180);
+    return view;
+}
+
+QImage chartImage(QChart* chart, const QSizeF& sizeMm)
+{
+    if (sizeMm.isEmpty()) return {};
+    // About 4 logical pixels a millimetre keeps the screen's fonts at their size on paper; the
+    // picture itself is drawn three times as fine.
+    constexpr double kLogicalPerMm = 4;
+    constexpr double kScale = 3;
+    const QSizeF logical = sizeMm * kLogicalPerMm;
+    QImage image((logical * kScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+
+    const QSizeF oldSize = chart->size();
+    QGraphicsScene own;
+    QGraphicsScene* scene = chart->scene();
+    if (!scene) {
+        own.addItem(chart);
+        scene = &own;
+    }
+    chart->resize(logical);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        scene->render(&painter, QRectF(QPointF(0, 0), image.size()), chart->sceneBoundingRect());
+    }
+    if (scene == &own) own.removeItem(chart);
+    chart->resize(oldSize);
+    return image;
+}
+
+QStringList barCategories(QChart* chart)
+{
+    const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+    for (QAbstractAxis* axis : axes)
+        if (auto* x = qobject_cast<QBarCategoryAxis*>(axis)) return x->categories();
+    return {};
+}
+
+QList<double> barValues(QChart* chart, int set)
+{
+    QList<double> values;
+    if (QBarSet* s = barSet(chart, set))
+        for (int i = 0; i < s->count(); ++i) values << s->at(i);
+    return values;
+}
+
+QList<int> highlightedBars(QChart* chart, int set)
+{
+    QBarSet* s = barSet(chart, set);
+    if (!s) return {};
+    QList<int> selected = s->selectedBars();
+    std::sort(selected.begin(), selected.end());
+    return selected;
+}
+
+}  // namespace production

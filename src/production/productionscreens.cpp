@@ -1,0 +1,11 @@
+#include "production/productionscreens.h"
+
+namespace production {
+
+void registerScreens()
+{
+    registerProgressScreens();
+    registerWatchScreens();
+}
+
+}  // namespace production

@@ -1,0 +1,1 @@
+list(APPEND PRODUCTION_SOURCES progressscreens.cpp)

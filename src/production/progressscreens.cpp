@@ -1,0 +1,7 @@
+#include "production/productionscreens.h"
+
+namespace production {
+
+void registerProgressScreens() {}
+
+}  // namespace production

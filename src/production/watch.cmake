@@ -1,0 +1,1 @@
+list(APPEND PRODUCTION_SOURCES watchscreens.cpp)

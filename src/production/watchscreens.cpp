@@ -1,0 +1,7 @@
+#include "production/productionscreens.h"
+
+namespace production {
+
+void registerWatchScreens() {}
+
+}  // namespace production
