@@ -34,8 +34,7 @@ ResultTable sp_sematj(db::Connection&, const QString&, const QString&, int)
     return {};
 }
 
-QList<std::pair<QString, qint64>> finishedBySize(db::Connection&, const QString&,
-                                                 std::optional<int>)
+QList<ColourSizePieces> finishedByColourSize(db::Connection&, const QString&, std::optional<int>)
 {
     return {};
 }

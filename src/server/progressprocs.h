@@ -10,7 +10,6 @@
 #include <QVariant>
 
 #include <optional>
-#include <utility>
 
 namespace db {
 class Connection;
@@ -81,12 +80,19 @@ struct OrderStages {
 QList<OrderStages> sp_type(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime);
 
 // Sp_sematj: the cut pieces of an order (its bundles) by colour and size: the columns 颜色, one
-// per size, then 合计; one row per colour. flat 1 counts the lot bed, flat 2 all lots.
+// per size (in the order of the size list), then 合计; one row per colour, then a row 合计 with
+// the sums of the columns. flat 1 counts the lot bed, flat 2 all lots; no bundles, no rows.
 ResultTable sp_sematj(db::Connection& c, const QString& danhao, const QString& bed, int flat);
 
-// The pieces of the order's last process collected by coupon, per size (of the lot bed, or of
-// all lots): what is finished against what was cut.
-QList<std::pair<QString, qint64>> finishedBySize(db::Connection& c, const QString& makeid,
-                                                 std::optional<int> bed);
+// The pieces of the order's last process collected by coupon (of the lot bed, or of all lots)
+// by the coupon's colour and size: what is finished against what was cut. Records entered by
+// hand carry no size and are not counted here.
+struct ColourSizePieces {
+    QString colour;
+    QString size;
+    qint64 pieces = 0;
+};
+QList<ColourSizePieces> finishedByColourSize(db::Connection& c, const QString& makeid,
+                                             std::optional<int> bed);
 
 }  // namespace procs
