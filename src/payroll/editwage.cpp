@@ -104,7 +104,9 @@ void Teditwagefrm::leaveAmount(QLineEdit* box)
             row_.*a.member = Money();
             msg::info(QStringLiteral("输入的不是数字类型"), QStringLiteral("提示信息"), this);
         } else {
+            // The box shows what is stored: a value with more places is rounded to the cent.
             row_.*a.member = value.roundedToCents();
+            if (!text.isEmpty()) box->setText((row_.*a.member).plainText());
         }
     }
     showTotals();
@@ -125,6 +127,7 @@ bool Teditwagefrm::save()
     const bool ok = guarded([this] { procs::savePayRow(db::Connection::main(), row_); }, this);
     if (ok) {
         row_.edited = true;
+        savedRow_ = row_;
         saved_ = true;
     }
     return ok;

@@ -27,6 +27,8 @@ public:
     // The row with the typed amounts and the totals they give.
     const procs::PayRow& row() const { return row_; }
     bool saved() const { return saved_; }
+    // The row as last stored (typing after a save is not in it); meaningful once saved().
+    const procs::PayRow& savedRow() const { return savedRow_; }
 
     // Leaving an amount: checks it and recomputes the totals.
     void leaveAmount(QLineEdit* box);
@@ -36,6 +38,7 @@ private:
     void showTotals();
 
     procs::PayRow row_;
+    procs::PayRow savedRow_;
     std::function<void(const procs::PayRow&)> print_;
     QList<std::pair<QString, QLineEdit*>> fields_;
     QList<QPushButton*> buttons_;

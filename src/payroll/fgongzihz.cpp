@@ -501,6 +501,11 @@ void Tgongzihz::runSummary()
                 return procs::gongzitongjihuizong(c, from_->date(), to_->date(), boxValue(year_),
                                                   boxValue(month_));
             });
+            // A year and month stand for their accounting period: the dates show it, and the
+            // print and the details use it.
+            earningsPeriod_ = chosenPeriod();
+            from_->setDate(earningsPeriod_.start);
+            to_->setDate(earningsPeriod_.end);
             haveEarnings_ = true;
         },
         this);
@@ -536,7 +541,12 @@ void Tgongzihz::exportEarnings()
 void Tgongzihz::printEarnings()
 {
     if (!haveEarnings_) return;
-    report::preview(report::layout(summaryReport(earnings_, from_->date(), to_->date())), this);
+    report::preview(report::layout(earningsReport()), this);
+}
+
+report::ListReport Tgongzihz::earningsReport() const
+{
+    return summaryReport(earnings_, earningsPeriod_.start, earningsPeriod_.end);
 }
 
 void Tgongzihz::openPieceLines(int row)
@@ -545,11 +555,11 @@ void Tgongzihz::openPieceLines(int row)
     const procs::SummaryRow& who = earnings_[row];
     guarded(
         [&] {
-            const Period period = chosenPeriod();
-            const QList<procs::PieceLine> lines =
-                procs::gerengongzimingxi(db::Connection::main(), from_->date(), to_->date(),
-                                         who.personnelid, boxValue(year_), boxValue(month_));
-            showPieceLines(who.personnelid, who.personnelname, period, lines);
+            // The lines of the period the row's 总额 was computed for.
+            const QList<procs::PieceLine> lines = procs::gerengongzimingxi(
+                db::Connection::main(), earningsPeriod_.start, earningsPeriod_.end, who.personnelid,
+                std::nullopt, std::nullopt);
+            showPieceLines(who.personnelid, who.personnelname, earningsPeriod_, lines);
         },
         this);
 }
@@ -567,6 +577,8 @@ void Tgongzihz::chooseSheetMonth(int month)
     try {
         sheet_ = withDepartments(
             [&](db::Connection& c) { return procs::buildMonthSheet(c, *year, month); });
+        sheetYearOf_ = *year;
+        sheetMonthOf_ = month;
     } catch (...) {
         showSheet();
         throw;
@@ -604,29 +616,34 @@ void Tgongzihz::setPrintChoice(PrintChoice choice)
 
 void Tgongzihz::printSheet()
 {
-    const int month = sheetMonth_->currentIndex() + 1;
-    if (month < 1) {
+    if (sheetMonth_->currentIndex() < 0) {
         msg::warning(QStringLiteral("请选择你要打印的月份"), QStringLiteral("提示"), this);
         return;
     }
-    const std::optional<int> year = yearOf(sheetYear_);
-    if (sheet_.isEmpty() || !year) return;
+    if (const std::optional<report::ListReport> r = sheetPrint())
+        report::preview(report::layout(*r), this);
+}
+
+std::optional<report::ListReport> Tgongzihz::sheetPrint() const
+{
+    if (sheet_.isEmpty()) return std::nullopt;
+    // The sheet prints under the month it was built for, whatever the boxes say since.
+    const int year = sheetYearOf_;
+    const int month = sheetMonthOf_;
     switch (printChoice_->checkedId()) {
         case PersonalStatement: {
             const int row = qMax(0, sheetGrid_->currentIndex().row());
-            if (row >= sheet_.size()) return;
+            if (row >= sheet_.size()) return std::nullopt;
             const PaySheetRow& who = sheet_[row];
-            const Period period = AccountingPeriodOfMonth(*year, month);
+            const Period period = AccountingPeriodOfMonth(year, month);
             const QList<procs::PieceLine> lines = procs::gerengongzimingxi(
-                db::Connection::main(), period.start, period.end, who.personnelid, *year, month);
-            report::preview(report::layout(statementReport(who, *year, month, lines)), this);
-            break;
+                db::Connection::main(), period.start, period.end, who.personnelid, year, month);
+            return statementReport(who, year, month, lines);
         }
         case PayTable:
-            report::preview(report::layout(payTableReport(sheet_, *year, month)), this);
-            break;
+            return payTableReport(sheet_, year, month);
         default:  // 成组明细 prints nothing.
-            break;
+            return std::nullopt;
     }
 }
 

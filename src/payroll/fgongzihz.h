@@ -10,10 +10,13 @@
 // The work tables tempfyly and tempdate live while the screen is shown; temptmd for one run.
 
 #include "common/accountingperiod.h"
+#include "common/listreport.h"
 #include "server/payprocs.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -76,6 +79,11 @@ public:
 
     const QList<procs::SummaryRow>& earnings() const { return earnings_; }
     const QList<procs::PaySheetRow>& sheet() const { return sheet_; }
+    // What 打印 of 计件工资 prints: the earnings under the period they were computed for.
+    report::ListReport earningsReport() const;
+    // What 打印 of 工资汇总 prints for the print choice, under the month the sheet was built
+    // for; nothing for 成组明细 or without a sheet.
+    std::optional<report::ListReport> sheetPrint() const;
     // The period the earnings and statements use: 从 … 到, or the month of 年份 and 月份.
     Period chosenPeriod() const;
 
@@ -113,6 +121,7 @@ private:
     QStandardItemModel* earningsModel_;
     QTableView* earningsGrid_;
     QList<procs::SummaryRow> earnings_;
+    Period earningsPeriod_;  // the period earnings_ were computed for
     bool haveEarnings_ = false;
     // 工资汇总
     QComboBox* sheetMonth_;
@@ -121,6 +130,8 @@ private:
     QStandardItemModel* sheetModel_;
     QTableView* sheetGrid_;
     QList<procs::PaySheetRow> sheet_;
+    int sheetYearOf_ = 0;  // the month sheet_ was built for
+    int sheetMonthOf_ = 0;
     // 工资结存
     QComboBox* closingMonth_;
     QComboBox* closingYear_;

@@ -221,7 +221,8 @@ void Tgzreportfrm::edit()
         rows_[r], [this](const PayRow& row) { printDetailOf(row); }, this);
     dialog.exec();
     if (!dialog.saved()) return;
-    rows_[r] = dialog.row();
+    // What was stored, not what was typed after the last save and then abandoned.
+    rows_[r] = dialog.savedRow();
     showRow(r);
 }
 

@@ -1108,6 +1108,17 @@ void TestPaySheet::theCorrectionDialogKeepsTheTotals()
     QVERIFY(e1);
     QVERIFY(e1->edited);
     QCOMPARE(e1->TOTAL.plainText(), QStringLiteral("1860.5"));
+
+    // More places are rounded to the cent in the box as in the row; typing after the save and
+    // then closing does not reach the pay sheet: it gets the row as stored.
+    QLineEdit* basic = dialog.field(QStringLiteral("底    薪"));
+    basic->setText(QStringLiteral("900.005"));
+    dialog.leaveAmount(basic);
+    QCOMPARE(basic->text(), QStringLiteral("900.01"));
+    QCOMPARE(dialog.row().underwage.plainText(), QStringLiteral("900.01"));
+    QCOMPARE(dialog.savedRow().underwage.plainText(), QStringLiteral("800"));
+    QCOMPARE(dialog.savedRow().TOTAL.plainText(), QStringLiteral("1860.5"));
+    QVERIFY(dialog.savedRow().edited);
 }
 
 void TestPaySheet::aFailedSaveInTheDialogChangesNothing()

@@ -135,6 +135,7 @@ private slots:
     void screenRefusals_data();
     void screenRefusals();
     void screenSummaryCloseAndQuery();
+    void screenPrintsWhatWasComputed();
     void screenClosingFailures_data();
     void screenClosingFailures();
 
@@ -634,6 +635,39 @@ void TestPaySummary::screenSummaryCloseAndQuery()
 
     screen.close();
     QVERIFY_THROWS_EXCEPTION(db::DbError, Query(QStringLiteral("SELECT 1 FROM tempfyly")).exec());
+}
+
+void TestPaySummary::screenPrintsWhatWasComputed()
+{
+    inputs(QStringLiteral("009"), kMay, QStringLiteral("hsbt=100"));
+    payroll::Tgongzihz screen;
+    screen.show();
+    screen.chosenList()->addItems({kCutting, kSewing});
+    // A year and month stand for their accounting period: the date boxes follow, and the print
+    // is headed with that period even when the boxes are changed afterwards.
+    screen.yearBox()->setText(QString::number(kYear));
+    screen.monthBox()->setText(QStringLiteral("4"));
+    screen.runSummary();
+    QCOMPARE(screen.fromBox()->date(), QDate(kYear, 3, 25));
+    QCOMPARE(screen.toBox()->date(), QDate(kYear, 4, 25));
+    screen.fromBox()->setDate(QDate(2020, 1, 1));
+    QCOMPARE(screen.earningsReport().headerLines.first(),
+             QStringLiteral("汇总日期：2026-03-25 到 2026-04-25"));
+
+    // The month's sheet prints under the year it was built for.
+    screen.sheetYearBox()->setCurrentText(QString::number(kYear));
+    screen.chooseSheetMonth(kMay);
+    QVERIFY(!screen.sheet().isEmpty());
+    screen.sheetYearBox()->setCurrentText(QString::number(kYear - 1));
+    screen.setPrintChoice(payroll::Tgongzihz::PayTable);
+    const std::optional<report::ListReport> table = screen.sheetPrint();
+    QVERIFY(table);
+    QCOMPARE(table->headerLines.first(), QStringLiteral("2026年5月份工资统计表"));
+    screen.setPrintChoice(payroll::Tgongzihz::PersonalStatement);
+    const std::optional<report::ListReport> statement = screen.sheetPrint();
+    QVERIFY(statement);
+    QCOMPARE(statement->headerLines.first(), QStringLiteral("月份 2026-5"));
+    screen.close();
 }
 
 void TestPaySummary::screenClosingFailures_data()
