@@ -461,14 +461,17 @@ QVariant Query::scalar()
 
 // ---- Transaction ----
 
-Transaction::Transaction(Connection& connection)
+Transaction::Transaction(Connection& connection, Purpose purpose)
     : connection_(connection),
       level_(connection.transactionDepth_),
       generation_(connection.generation())
 {
-    if (level_ == 0)
-        connection_.execute(connection_.dialect().isSQLite() ? QStringLiteral("BEGIN IMMEDIATE")
-                                                             : QStringLiteral("BEGIN"));
+    const bool sqlite = connection_.dialect().isSQLite();
+    if (level_ == 0 && purpose == Reads)
+        connection_.execute(sqlite ? QStringLiteral("BEGIN")
+                                   : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"));
+    else if (level_ == 0)
+        connection_.execute(sqlite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
         connection_.execute(QStringLiteral("SAVEPOINT sp_%1").arg(level_));
     ++connection_.transactionDepth_;

@@ -187,7 +187,12 @@ private:
 // Rolls back unless commit() was called. Nested guards become savepoints.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection = Connection::main());
+    // Writes: SQLite takes the database's write lock at once, so two writers queue at the start
+    // rather than fail half-way. Reads: one consistent view of the database for several
+    // statements (temporary tables may still be written), without holding off other
+    // workstations' writes.
+    enum Purpose { Writes, Reads };
+    explicit Transaction(Connection& connection = Connection::main(), Purpose purpose = Writes);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

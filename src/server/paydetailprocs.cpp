@@ -141,7 +141,7 @@ QList<DayWage> datewage(db::Connection& c, const QDate& beg, const QDate& end, i
         throw db::DbError(QStringLiteral("统计方式无效"), db::ErrorCode::Refused);
     if (flat == 2 && (!deptid || deptid->trimmed().isEmpty()))
         throw db::DbError(QStringLiteral("请输入部门"), db::ErrorCode::Refused);
-    db::Transaction t(c);
+    db::Transaction t(c, db::Transaction::Reads);
     const Period period{beg, end};
     const PayDays days = payDays(period);
     const QString deptname = flat == 2 ? deptnameOf(c, *deptid) : QString();
@@ -232,7 +232,7 @@ CheckResult pieceAttendanceCheck(db::Connection& c, const Period& period, const 
                                      "personnelid VARCHAR(50), personnelname VARCHAR(50), pdate "
                                      "{DATE}, records INTEGER, pieces BIGINT, money {MONEY}, "
                                      "minutes INTEGER"));
-    db::Transaction t(c);
+    db::Transaction t(c, db::Transaction::Reads);
     const PayDays days = payDays(period);
     const QString dept = deptname.trimmed();
     CheckResult result;

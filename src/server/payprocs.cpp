@@ -157,7 +157,7 @@ QList<SummaryRow> gongzitongjihuizong(db::Connection& c, const QDate& start, con
         checkMonth(*year, *month);
         period = AccountingPeriodOfMonth(c, *year, *month);
     }
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Reads);
     if (!db::Query(QStringLiteral("SELECT 1 FROM temptmd LIMIT 1"), c).exec().next())
         throw refused(QStringLiteral("请选择统计部门"));
     QList<SummaryRow> rows;
@@ -178,7 +178,7 @@ QList<SummaryRow> gongzitongjihuizong(db::Connection& c, const QDate& start, con
 
 QList<PaySheetRow> buildMonthSheet(db::Connection& c, int year, int month)
 {
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Reads);
     QList<PaySheetRow> rows = computeMonthSheet(c, year, month, EarningScope::ChosenDepartments);
     db::Query(QStringLiteral("DELETE FROM tempfyly"), c).exec();
     RowWriter writer(c, QStringLiteral("tempfyly"),
@@ -226,7 +226,7 @@ int SP_insertjicun(db::Connection& c, int nian, int yue)
 
 void fillClosingSheet(db::Connection& c)
 {
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Reads);
     db::Query(QStringLiteral("DELETE FROM tempdate"), c).exec();
     db::Query(QStringLiteral("INSERT INTO tempdate(personnelid, personnelname, deptname) SELECT "
                              "personnelid, personnelname, deptname FROM personnel GROUP BY "
@@ -248,7 +248,7 @@ void SP_jiecun(db::Connection& c, int nian, int yue)
         clear << name + QStringLiteral(" = NULL");
         copy << QStringLiteral("%1 = b.%1").arg(name);
     }
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Reads);
     c.execute(QStringLiteral("UPDATE tempdate SET ") + clear.join(QStringLiteral(", ")));
     db::Query(QStringLiteral("UPDATE tempdate SET %1 FROM bakgzb b WHERE b.personnelid = "
                              "tempdate.personnelid AND b.nan = :y AND b.yue = :m")

@@ -21,6 +21,7 @@ private slots:
     void moneySumsToTheCent();
     void transactionRollsBackUnlessCommitted();
     void nestedTransactionIsASavepoint();
+    void readTransactionLetsOthersWrite();
     void tempTablesBelongToTheConnection();
     void uniqueViolationIsRecognised();
     void positionalAndBatchedValues();
@@ -193,6 +194,27 @@ void TestDbLayer::nestedTransactionIsASavepoint()
     QVERIFY(q.next());
     QCOMPARE(q.text(QStringLiteral("name")), QStringLiteral("outer"));
     QVERIFY(!q.next());
+}
+
+// A long report reads one consistent state of the database while other workstations go on
+// writing (a scanning desk must not wait for a pay summary); its own temporary tables can be
+// written.
+void TestDbLayer::readTransactionLetsOthersWrite()
+{
+    openBoth();
+    Connection& main = Connection::main();
+    main.createTempTable(QStringLiteral("tempwork"), QStringLiteral("x INTEGER"));
+    Query(QStringLiteral("INSERT INTO sample(name) VALUES('before')")).exec();
+    {
+        db::Transaction reading(main, db::Transaction::Reads);
+        QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM sample")).scalar().toInt(), 1);
+        Query(QStringLiteral("INSERT INTO sample(name) VALUES('meanwhile')"), second_).exec();
+        QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM sample")).scalar().toInt(), 1);
+        Query(QStringLiteral("INSERT INTO tempwork VALUES(1)")).exec();
+        reading.commit();
+    }
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM sample")).scalar().toInt(), 2);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM tempwork")).scalar().toInt(), 1);
 }
 
 void TestDbLayer::tempTablesBelongToTheConnection()
