@@ -40,7 +40,7 @@ const AmountField kAmounts[] = {
 
 Teditwagefrm::Teditwagefrm(const PayRow& row, std::function<void(const PayRow&)> print,
                            QWidget* parent)
-    : QDialog(parent), row_(row), print_(std::move(print))
+    : QDialog(parent), row_(row), original_(row), print_(std::move(print))
 {
     setObjectName(QStringLiteral("editwagefrm"));
     setWindowTitle(QStringLiteral("工资单修改"));
@@ -124,7 +124,9 @@ bool Teditwagefrm::save()
     // The box being typed in counts as left.
     if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && !box->isReadOnly())
         leaveAmount(box);
-    const bool ok = guarded([this] { procs::savePayRow(db::Connection::main(), row_); }, this);
+    // The row as stored: as it was read, or as this dialog last saved it.
+    const procs::PayRow asRead = saved_ ? savedRow_ : original_;
+    const bool ok = guarded([&] { procs::savePayRow(db::Connection::main(), row_, asRead); }, this);
     if (ok) {
         row_.edited = true;
         savedRow_ = row_;

@@ -38,6 +38,7 @@ private:
     void showTotals();
 
     procs::PayRow row_;
+    procs::PayRow original_;
     procs::PayRow savedRow_;
     std::function<void(const procs::PayRow&)> print_;
     QList<std::pair<QString, QLineEdit*>> fields_;

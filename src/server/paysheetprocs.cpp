@@ -244,18 +244,23 @@ QList<PayRow> compute(db::Connection& c, const Period& period, const QString& de
     return rows;
 }
 
+// The rows of a department's current staff (bind :d).
+QString staffOf()
+{
+    return QStringLiteral("personnelid IN (SELECT personnelid FROM personnel WHERE deptname = :d)");
+}
+
 void store(db::Connection& c, const QList<PayRow>& rows, int year, int month,
            const QString& deptname)
 {
     QString sql = QStringLiteral("DELETE FROM gongzibiao WHERE pyear = :y AND pmonth = :m");
-    if (!deptname.isNull())
-        sql += QStringLiteral(
-            " AND (deptname = :d OR personnelid IN (SELECT personnelid FROM "
-            "personnel WHERE deptname = :d2))");
+    // One department's run replaces the rows of its staff, whatever department a row was
+    // computed under: the rows it writes. Someone who has moved away keeps the row until the
+    // new department is computed, so nobody drops off the sheet in between.
+    if (!deptname.isNull()) sql += QStringLiteral(" AND ") + staffOf();
     db::Query del(sql, c);
     del.bind(QStringLiteral(":y"), year).bind(QStringLiteral(":m"), month);
-    if (!deptname.isNull())
-        del.bind(QStringLiteral(":d"), deptname).bind(QStringLiteral(":d2"), deptname);
+    if (!deptname.isNull()) del.bind(QStringLiteral(":d"), deptname);
     del.exec();
     if (rows.isEmpty()) return;
     RowWriter writer(c, QStringLiteral("gongzibiao"), writerColumns());
@@ -312,7 +317,8 @@ QList<PayRow> sp_gongzitongji(db::Connection& c, int flat, const Period& period,
     if (flat < 0 || flat > 2) throw refused(QStringLiteral("统计类型无效"));
     if (!period.start.isValid() || !period.end.isValid())
         throw refused(QStringLiteral("请输入统计的开始和结束日期"));
-    db::Transaction tx(c);
+    // Reading the stored sheet holds off no other workstation's writes.
+    db::Transaction tx(c, flat == 0 ? db::Transaction::Writes : db::Transaction::Reads);
     QString deptname;  // null: every department
     if (deptid && !deptid->trimmed().isEmpty()) deptname = departmentName(c, *deptid);
     const int year = payYear(period);
@@ -348,7 +354,8 @@ int editedRows(db::Connection& c, int year, int month, const QString& deptname)
 {
     QString sql = QStringLiteral(
         "SELECT COUNT(*) FROM gongzibiao WHERE pyear = :y AND pmonth = :m AND edited <> 0");
-    if (!deptname.isEmpty()) sql += QStringLiteral(" AND deptname = :d");
+    // The rows computing the department replaces.
+    if (!deptname.isEmpty()) sql += QStringLiteral(" AND ") + staffOf();
     db::Query q(sql, c);
     q.bind(QStringLiteral(":y"), year).bind(QStringLiteral(":m"), month);
     if (!deptname.isEmpty()) q.bind(QStringLiteral(":d"), deptname);
@@ -356,7 +363,7 @@ int editedRows(db::Connection& c, int year, int month, const QString& deptname)
     return q.next() ? q.value(0).toInt() : 0;
 }
 
-void savePayRow(db::Connection& c, PayRow row)
+void savePayRow(db::Connection& c, PayRow row, const std::optional<PayRow>& asRead)
 {
     settleTotals(row);
     for (Money* m : amountsOf(row))
@@ -367,9 +374,17 @@ void savePayRow(db::Connection& c, PayRow row)
         sets << QStringLiteral("%1 = :%2")
                     .arg(QLatin1String(name), QString::fromLatin1(name).toLower());
     db::Transaction tx(c);
+    // The totals and the mark tell whether the row is still the one the correction started
+    // from: computing again rewrites them. (The casts compare numbers with numbers on SQLite,
+    // where COALESCE drops the column's numeric affinity.)
+    const QString unchanged =
+        asRead ? QStringLiteral(
+                     " AND COALESCE(gjgongzi, 0) = CAST(:og AS NUMERIC) AND "
+                     "COALESCE(TOTAL, 0) = CAST(:ot AS NUMERIC) AND edited = :oe")
+               : QString();
     db::Query q(QStringLiteral("UPDATE gongzibiao SET %1, edited = 1 WHERE personnelid = :a AND "
-                               "pyear = :b AND pmonth = :c")
-                    .arg(sets.join(QStringLiteral(", "))),
+                               "pyear = :b AND pmonth = :c%2")
+                    .arg(sets.join(QStringLiteral(", ")), unchanged),
                 c);
     int k = 0;
     for (Money* m : amountsOf(row))
@@ -377,9 +392,23 @@ void savePayRow(db::Connection& c, PayRow row)
                m->toString(2));
     q.bind(QStringLiteral(":a"), row.personnelid)
         .bind(QStringLiteral(":b"), row.pyear)
-        .bind(QStringLiteral(":c"), row.pmonth)
-        .exec();
-    if (q.rowsAffected() < 1) throw refused(QStringLiteral("该工资记录已不存在"));
+        .bind(QStringLiteral(":c"), row.pmonth);
+    if (asRead)
+        q.bind(QStringLiteral(":og"), asRead->gjgongzi.toString(2))
+            .bind(QStringLiteral(":ot"), asRead->TOTAL.toString(2))
+            .bind(QStringLiteral(":oe"), asRead->edited ? 1 : 0);
+    q.exec();
+    if (q.rowsAffected() < 1) {
+        db::Query there(QStringLiteral("SELECT 1 FROM gongzibiao WHERE personnelid = :a AND "
+                                       "pyear = :b AND pmonth = :c"),
+                        c);
+        there.bind(QStringLiteral(":a"), row.personnelid)
+            .bind(QStringLiteral(":b"), row.pyear)
+            .bind(QStringLiteral(":c"), row.pmonth)
+            .exec();
+        throw refused(there.next() ? QStringLiteral("该工资记录已被其他用户修改，请重新查找")
+                                   : QStringLiteral("该工资记录已不存在"));
+    }
     tx.commit();
 }
 

@@ -37,7 +37,9 @@ bool attendanceInPeriod(db::Connection& c, const Period& period);
 int editedRows(db::Connection& c, int year, int month, const QString& deptname = QString());
 
 // Stores a row corrected by hand: its totals by settleTotals, and the mark edited. Throws
-// db::DbError Refused "该工资记录已不存在" when the row is gone.
-void savePayRow(db::Connection& c, PayRow row);
+// db::DbError Refused "该工资记录已不存在" when the row is gone. With asRead (the row as the
+// correction started from it), a row computed or corrected again since, by this workstation or
+// another, is not overwritten: Refused "该工资记录已被其他用户修改，请重新查找".
+void savePayRow(db::Connection& c, PayRow row, const std::optional<PayRow>& asRead = std::nullopt);
 
 }  // namespace procs

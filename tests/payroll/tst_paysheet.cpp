@@ -742,10 +742,12 @@ void TestPaySheet::computingAgainReplacesTheScope()
     compute(month(5));
     QCOMPARE(storedRows(2025, 5),
              (QStringList{"E1 " + kSewing, "E2 " + kSewing, "E3 " + kCutting}));
-    // E2 moves to cutting; computing sewing drops its old row, and cutting's row stays.
+    // E2 moves to cutting. Computing sewing replaces its own staff's rows and keeps E2's (the
+    // sheet never loses an employee); computing cutting then replaces it, once.
     setPerson(QStringLiteral("E2"), "deptname", kCutting);
     QCOMPARE(numbers(compute(month(5), QStringLiteral("D1"))), QStringList{"E1"});
-    QCOMPARE(storedRows(2025, 5), (QStringList{"E1 " + kSewing, "E3 " + kCutting}));
+    QCOMPARE(storedRows(2025, 5),
+             (QStringList{"E1 " + kSewing, "E2 " + kSewing, "E3 " + kCutting}));
     QCOMPARE(numbers(compute(month(5), QStringLiteral("D2"))), (QStringList{"E2", "E3"}));
     QCOMPARE(storedRows(2025, 5),
              (QStringList{"E1 " + kSewing, "E2 " + kCutting, "E3 " + kCutting}));
@@ -876,6 +878,26 @@ void TestPaySheet::correctionsAreSavedWithTheirTotals()
     QCOMPARE(employeeAmount(procs::sp_gongzitongji(c, 1, month(5), std::nullopt),
                             QStringLiteral("E1"), QStringLiteral("TOTAL")),
              Money());
+    // A correction started from the row before it was computed again (here, or on another
+    // workstation) does not overwrite the new figures; one started from the current row does.
+    const PayRow before =
+        *find(procs::sp_gongzitongji(c, 1, month(5), std::nullopt), QStringLiteral("E1"));
+    piece(QStringLiteral("E1"), QStringLiteral("2025-05-02"), QStringLiteral("1"), 7);
+    compute(month(5));
+    try {
+        procs::savePayRow(c, row, before);
+        QFAIL("overwrote a row computed again");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.code(), db::ErrorCode::Refused);
+        QCOMPARE(e.message(), QStringLiteral("该工资记录已被其他用户修改，请重新查找"));
+    }
+    const PayRow again =
+        *find(procs::sp_gongzitongji(c, 1, month(5), std::nullopt), QStringLiteral("E1"));
+    QVERIFY(!again.edited);
+    QCOMPARE(again.wage.plainText(), QStringLiteral("7"));
+    procs::savePayRow(c, row, again);
+    QVERIFY(
+        find(procs::sp_gongzitongji(c, 1, month(5), std::nullopt), QStringLiteral("E1"))->edited);
     // A row that is gone is not written.
     row.pmonth = 6;
     try {
