@@ -6,11 +6,13 @@
 #include "common/screenkit.h"
 #include "payroll/yuangonggz.h"
 #include "server/paydetailprocs.h"
+#include "server/payperiod.h"
 #include "server/rowwriter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -45,6 +47,17 @@ Tdatewagefrm::Tdatewagefrm(QWidget* parent)
     alarm_ = new QLineEdit(this);
     numericBox(alarm_, 2);
     addControl(QStringLiteral("底薪警报"), alarm_);
+    // The daily wage follows the pay rule: the first day chosen is not counted.
+    paidDays_ = new QLabel(this);
+    addControl(QString(), paidDays_);
+    const auto showPaidDays = [this] {
+        const procs::PayDays days = procs::payDays({fromBox()->date(), toBox()->date()});
+        paidDays_->setText(QStringLiteral("计入 %1 至 %2 的记录")
+                               .arg(procs::periodText(days.first), procs::periodText(days.last)));
+    };
+    connect(fromBox(), &QDateEdit::dateChanged, this, showPaidDays);
+    connect(toBox(), &QDateEdit::dateChanged, this, showPaidDays);
+    showPaidDays();
 
     setColumns({{QStringLiteral("personnelid"), QStringLiteral("员工编号")},
                 {QStringLiteral("personnelname"), QStringLiteral("员工姓名")},

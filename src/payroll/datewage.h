@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace payroll {
@@ -33,6 +34,7 @@ private:
     QComboBox* dept_;
     QCheckBox* all_;
     QLineEdit* alarm_;
+    QLabel* paidDays_;
 };
 
 }  // namespace payroll

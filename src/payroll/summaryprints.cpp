@@ -79,6 +79,9 @@ report::ListReport statementReport(const PaySheetRow& row, int year, int month,
         sum += line.total;
     }
     r.summary = QStringLiteral("计件合计：%1").arg(sum.toString(placesNeeded(sum)));
+    // The pay takes the sum rounded to the cent once; say so where that differs from the lines.
+    if (sum.roundedToCents() != sum)
+        r.summary += QStringLiteral("（计入工资 %1）").arg(sum.roundedToCents().toString());
     return r;
 }
 

@@ -433,6 +433,13 @@ void TestPayDetail::dailyWageScreen()
     payroll::Tdatewagefrm screen;
     screen.fromBox()->setDate(kStart);
     screen.toBox()->setDate(kEnd);
+    // The screen says which days it counts: the first day chosen is not one of them.
+    const QList<QLabel*> labels = screen.findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) {
+        return l->text() == QStringLiteral("计入 %1 至 %2 的记录")
+                                .arg(kStart.addDays(1).toString(QStringLiteral("yyyy-M-d")),
+                                     kEnd.toString(QStringLiteral("yyyy-M-d")));
+    }));
     {
         FakeMessages fake;
         QVERIFY(!screen.query());

@@ -512,6 +512,13 @@ void TestPaySummary::statementLinesAddUp()
     // The lines and the hourly wage make up the basic wage.
     QCOMPARE((Money::fromString(QStringLiteral("2.57")) + row.hourly).toString(),
              QStringLiteral("8.07"));
+
+    // Lines with parts of a cent: the statement says what the pay took, rounded once.
+    procs::PieceLine c = a;
+    c.amount = 15;
+    c.total = Money::fromString(QStringLiteral("5.325"));
+    QCOMPARE(payroll::statementReport(row, kYear, kMay, {c}).summary,
+             QStringLiteral("计件合计：5.325（计入工资 5.33）"));
 }
 
 void TestPaySummary::screenRefusals_data()

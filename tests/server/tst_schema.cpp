@@ -4,10 +4,14 @@
 #include "common/money.h"
 #include "common/password.h"
 #include "server/dbadmin.h"
+#include "server/paydetailprocs.h"
+#include "server/payprocs.h"
+#include "server/paytables.h"
 #include "server/schema.h"
 #include "server/seed.h"
 #include "support/testdb.h"
 
+#include <QSqlRecord>
 #include <QTest>
 
 using db::Connection;
@@ -388,12 +392,60 @@ void TestSchema::demoPayInputs()
     QCOMPARE(paid.value(1).toInt(), count("SELECT count(*) FROM personnel WHERE deptname = "
                                           "'车缝部'"));
     QCOMPARE(paid.value(2).toInt(), 0);
+    paid.raw().finish();  // an open read keeps SQLite from dropping the work tables below
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM bakgzb WHERE nan = :y AND yue = :m"))
                  .bind(QStringLiteral(":y"), before.end.year())
                  .bind(QStringLiteral(":m"), before.end.month())
                  .scalar()
                  .toInt(),
              count("SELECT count(*) FROM personnel"));
+
+    // The month's summary adds up to its employees' statements: each employee's piece lines,
+    // rounded once, and hourly lines make their 计件 and 计时; the summary's total is the pay
+    // sheet's piece and hourly wages; the closed month holds the sheet's net pay.
+    Connection& c = Connection::main();
+    procs::createTempTmd(c);
+    procs::createTempFyly(c);
+    Query(QStringLiteral("INSERT INTO temptmd(deptname) SELECT deptname FROM dept")).exec();
+    const QList<procs::SummaryRow> summary =
+        procs::gongzitongjihuizong(c, before.start, before.end, std::nullopt, std::nullopt);
+    QVERIFY(!summary.isEmpty());
+    Money summaryTotal;
+    for (const procs::SummaryRow& row : summary) {
+        Money piece;
+        for (const procs::PieceLine& line : procs::gerengongzimingxi(
+                 c, before.start, before.end, row.personnelid, std::nullopt, std::nullopt))
+            piece += line.total;
+        Money hourly;
+        for (const procs::HourLine& line : procs::hourLines(c, before, row.personnelid))
+            hourly += line.total;
+        QCOMPARE(piece.roundedToCents(), row.piece);
+        QCOMPARE(hourly.roundedToCents(), row.hourly);
+        QCOMPARE(row.piece + row.hourly, row.total);
+        summaryTotal += row.total;
+    }
+    const auto sumOf = [&](const QString& sql) {
+        Query q(sql);
+        q.bind(QStringLiteral(":y"), before.end.year())
+            .bind(QStringLiteral(":m"), before.end.month())
+            .exec();
+        Money total;  // every column of every row
+        while (q.next())
+            for (int i = 0; i < q.raw().record().count(); ++i)
+                total += Money::fromVariant(q.value(i));
+        return total;
+    };
+    QCOMPARE(sumOf(QStringLiteral("SELECT COALESCE(wage, 0), COALESCE(timewage, 0) FROM "
+                                  "gongzibiao WHERE pyear = :y AND pmonth = :m")),
+             summaryTotal);
+    Money sheetNet;
+    for (const procs::PaySheetRow& row :
+         procs::buildMonthSheet(c, before.end.year(), before.end.month()))
+        sheetNet += row.sfgz;
+    QCOMPARE(sumOf(QStringLiteral("SELECT sfgz FROM bakgzb WHERE nan = :y AND yue = :m")),
+             sheetNet);
+    procs::dropTempFyly(c);
+    procs::dropTempTmd(c);
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
