@@ -180,11 +180,20 @@ double monitor(const Context& ctx, const QDate& from, const QDate& to, int order
     const double ms = timeMs([&] {
         rows = procs::sp_type(c, QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)));
     });
+    // Every order cut in full; the first order's sewing stage is its slowest sewing process.
     for (const procs::OrderStages& o : rows)
-        if (o.cutting.crew != kBundles * kBundlePieces || o.sewing.crew <= 0 ||
-            o.packing.crew > o.sewing.crew)
-            qFatal("%s: %s cut %lld, sewn %lld, packed %lld", figure, qPrintable(o.makeid),
-                   o.cutting.crew, o.sewing.crew, o.packing.crew);
+        if (o.cutting.crew != kBundles * kBundlePieces || o.sewing.crew <= 0)
+            qFatal("%s: %s cut %lld, sewn %lld", figure, qPrintable(o.makeid), o.cutting.crew,
+                   o.sewing.crew);
+    if (!rows.isEmpty()) {
+        qint64 slowest = -1;
+        for (const procs::ProcessProgress& p : procs::productionProgress(c, rows.first().makeid))
+            if (procs::processStage(p.workname) == procs::Stage::Sewing &&
+                (slowest < 0 || p.finish < slowest))
+                slowest = p.finish;
+        if (slowest != rows.first().sewing.crew)
+            qFatal("%s: sewing %lld against %lld", figure, rows.first().sewing.crew, slowest);
+    }
     if (rows.size() != orders) qFatal("%s: %lld orders", figure, qlonglong(rows.size()));
     c.close();
     note(figure, ms);

@@ -327,16 +327,14 @@ QList<OrderStages> sp_type(db::Connection& c, const QDateTime& begtime, const QD
     };
     QHash<QString, Through> through;
     {
-        db::Query q(
-            QStringLiteral("SELECT w.makeid, w.workname, COALESCE(f.finish, 0) FROM zhdan z "
-                           "JOIN workname w ON w.makeid = z.makeid "
-                           "LEFT JOIN (SELECT r.makeid, r.workid, SUM(r.amount) AS finish "
-                           "FROM zhdan z JOIN countmakeid r ON r.makeid = z.makeid WHERE %1 "
-                           "GROUP BY r.makeid, r.workid) f "
-                           "ON f.makeid = w.makeid AND f.workid = w.workid WHERE %2")
-                .arg(QStringLiteral("z.makedate >= :b1 AND z.makedate < :e1"), inPeriod),
-            c);
-        q.bind(QStringLiteral(":b1"), from).bind(QStringLiteral(":e1"), until);
+        // One summing subquery per process: each reads a short range of the covering index on
+        // (makeid, workid, amount), so no sort or hash of the period's million records is needed.
+        db::Query q(QStringLiteral("SELECT w.makeid, w.workname, (SELECT COALESCE(SUM(r.amount), "
+                                   "0) FROM countmakeid r WHERE r.makeid = w.makeid AND r.workid "
+                                   "= w.workid) FROM zhdan z JOIN workname w ON w.makeid = "
+                                   "z.makeid WHERE %1")
+                        .arg(inPeriod),
+                    c);
         bindPeriod(q);
         q.exec();
         while (q.next()) {
