@@ -130,7 +130,6 @@ const QString kBundleCells = QStringLiteral(
 
 QList<ProcessProgress> productionProgress(db::Connection& c, const QString& makeid)
 {
-    db::Transaction tx(c);
     // What was collected per process, summed once per process from the order's records; the
     // process list decides which processes are shown.
     db::Query q(QStringLiteral("SELECT w.makeid, z.makeidname, w.workid, w.workname, "
@@ -154,14 +153,12 @@ QList<ProcessProgress> productionProgress(db::Connection& c, const QString& make
         p.chayi = p.maketotal - p.finish;
         rows << p;
     }
-    tx.commit();
     return rows;
 }
 
 QList<ProcessRecord> processRecords(db::Connection& c, const QString& makeid, int workid, int flat,
                                     const QString& dept)
 {
-    db::Transaction tx(c);
     QString sql = QStringLiteral(
         "SELECT r.personnelid, r.personnelname, r.workid, COALESCE(w.workname, r.workname), "
         "r.amount, r.makedate FROM countmakeid r "
@@ -190,12 +187,12 @@ QList<ProcessRecord> processRecords(db::Connection& c, const QString& makeid, in
         r.makedate = db::toDate(q.value(5));
         rows << r;
     }
-    tx.commit();
     return rows;
 }
 
 ResultTable progressByDepartment(db::Connection& c, const QString& makeid)
 {
+    // The columns and their sums come from one state of the records.
     db::Transaction tx(c);
     const QString order = makeid.trimmed();
     // The departments that collected for the order; an empty one is shown as kNoDepartment.
@@ -272,6 +269,7 @@ Stage processStage(const QString& workname)
 
 QList<OrderStages> sp_type(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime)
 {
+    // Orders, cut pieces and collected pieces are read from one state of the database.
     db::Transaction tx(c);
     // Order dates from the first day's start up to (not including) the day after the last day:
     // both days are included whatever the times given or stored.
@@ -369,13 +367,11 @@ ResultTable sp_sematj(db::Connection& c, const QString& danhao, const QString& b
     const int lot = bed.trimmed().toInt(&numeric);
     if (oneLot && !numeric) return {};
 
-    db::Transaction tx(c);
     db::Query q(kBundleCells.arg(oneLot ? QStringLiteral(" AND p.bed = :b") : QString()), c);
     q.bind(QStringLiteral(":m"), danhao.trimmed());
     if (oneLot) q.bind(QStringLiteral(":b"), lot);
     q.exec();
     const QList<Cell> cells = readCells(q);
-    tx.commit();
     if (cells.isEmpty()) return {};
 
     const QStringList colours = coloursInCuttingOrder(cells);
@@ -409,7 +405,6 @@ ResultTable sp_sematj(db::Connection& c, const QString& danhao, const QString& b
 QList<ColourSizePieces> finishedByColourSize(db::Connection& c, const QString& makeid,
                                              std::optional<int> bed)
 {
-    db::Transaction tx(c);
     // Coupons of the order's last process joined to the collected records by barcode: manual
     // records have none and drop out.
     QString sql = QStringLiteral(
@@ -426,7 +421,6 @@ QList<ColourSizePieces> finishedByColourSize(db::Connection& c, const QString& m
     if (bed) q.bind(QStringLiteral(":b"), *bed);
     q.exec();
     const QList<Cell> cells = readCells(q);
-    tx.commit();
 
     const QStringList colours = coloursInCuttingOrder(cells);
     const QStringList sizes = sizesInListOrder(cells);
