@@ -612,6 +612,7 @@ void fill(db::Connection& c)
     workforce(c);
     collectedCoupons(c);
     corrections(c);
+    production(c);
     roomWork(c);
     attendance(c);
     payroll(c);

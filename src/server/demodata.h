@@ -17,4 +17,8 @@ void attendance(db::Connection& connection);
 // sheet of the previous month, meal prices and the meals bought at the canteen clock.
 void payroll(db::Connection& connection);
 
+// Production under way: the orders within the current accounting period, one lot collected by
+// coupon with one process behind, another order's first processes keyed by hand.
+void production(db::Connection& connection);
+
 }  // namespace demo

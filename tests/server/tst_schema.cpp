@@ -7,6 +7,7 @@
 #include "server/paydetailprocs.h"
 #include "server/payprocs.h"
 #include "server/paytables.h"
+#include "server/progressprocs.h"
 #include "server/schema.h"
 #include "server/seed.h"
 #include "support/testdb.h"
@@ -35,6 +36,7 @@ private slots:
     void demoCorrectionsAreLogged();
     void demoAttendance();
     void demoPayInputs();
+    void demoProductionIsUnderWay();
     void demoRoomWorkIsConsistent_data();
     void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
@@ -446,6 +448,68 @@ void TestSchema::demoPayInputs()
              sheetNet);
     procs::dropTempFyly(c);
     procs::dropTempTmd(c);
+}
+
+// The demo's production: 生产监控 opens on the current accounting period and lists every order;
+// the trousers' lot is collected on every process by coupon, 开后袋 alone furthest behind (the
+// bottleneck) and holding back the sewing stage; the jacket's first processes are keyed by hand;
+// the lots give colour tables and finished pieces.
+void TestSchema::demoProductionIsUnderWay()
+{
+    open(testdb::freshDatabase(true));
+    Connection& c = Connection::main();
+    const Period period = AccountingPeriod();
+    const QList<procs::OrderStages> orders =
+        procs::sp_type(c, QDateTime(period.start, QTime(0, 0)), QDateTime(period.end, QTime(0, 0)));
+    QCOMPARE(orders.size(), Query(QStringLiteral("SELECT count(*) FROM zhdan")).scalar().toInt());
+
+    const QList<procs::ProcessProgress> trousers = procs::productionProgress(c, "XK2601");
+    QVERIFY(trousers.size() > 20);
+    QStringList lowest;
+    double lowestShare = 2;
+    qint64 behind = -1;
+    for (const procs::ProcessProgress& p : trousers) {
+        QVERIFY2(p.finish > 0, qPrintable(p.workname));
+        const double share = double(p.finish) / double(p.maketotal);
+        if (share < lowestShare - 1e-9) {
+            lowestShare = share;
+            lowest = QStringList{p.workname};
+            behind = p.finish;
+        } else if (share < lowestShare + 1e-9) {
+            lowest << p.workname;
+        }
+    }
+    QCOMPARE(lowest, QStringList{QStringLiteral("开后袋")});
+    for (const procs::OrderStages& o : orders)
+        if (o.makeid == QLatin1String("XK2601")) {
+            QCOMPARE(o.sewing.crew, behind);
+            QVERIFY(o.cutting.crew > o.sewing.crew);
+        }
+
+    const QList<procs::ProcessProgress> jacket = procs::productionProgress(c, "JK2601");
+    QVERIFY(!jacket.isEmpty());
+    QVERIFY(jacket.first().finish > 0);
+    QCOMPARE(jacket.last().finish, qint64(0));
+    QVERIFY(Query(QStringLiteral("SELECT count(*) FROM countmakeid WHERE makeid='JK2601' AND "
+                                 "barcode IS NULL"))
+                .scalar()
+                .toInt() > 0);
+
+    const procs::ResultTable pivot = procs::progressByDepartment(c, "XK2601");
+    for (const char* dept : {"裁床部", "车缝部", "后整部"})
+        QVERIFY2(pivot.columns.contains(QString::fromUtf8(dept)), dept);
+
+    for (const char* makeid : {"SH2601", "XK2601"}) {
+        const procs::ResultTable colours =
+            procs::sp_sematj(c, makeid, QStringLiteral("统计全部"), 2);
+        QVERIFY2(colours.rows.size() > 1, makeid);
+        QCOMPARE(colours.rows.last().last().toLongLong(),
+                 Query(QStringLiteral("SELECT SUM(amount) FROM printmakeid WHERE makeid=:m"))
+                     .bind(QStringLiteral(":m"), QString::fromLatin1(makeid))
+                     .scalar()
+                     .toLongLong());
+    }
+    QVERIFY(!procs::finishedByColourSize(c, "XK2601", std::nullopt).isEmpty());
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
