@@ -1,4 +1,5 @@
 // ventrel-bench [--engine sqlite|postgresql|both] [--pg "connection string"] [--filter TEXT]
+// (--filter keeps the figures whose name contains the text, or one of its |-separated parts)
 // Prints one line per figure: "name value unit", the median of several runs, with their
 // spread "(min … max, n runs)".
 
@@ -132,12 +133,17 @@ int main(int argc, char** argv)
     bench::registerPayFigures();
     bench::registerProgressFigures();
 
+    const QStringList wanted = filter.split(QLatin1Char('|'));
+    const auto matches = [&wanted](const QString& name) {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [&name](const QString& part) { return name.contains(part); });
+    };
     QTemporaryDir scratch;
     QTextStream out(stdout);
     for (const QString& engine : engines) {
         bool any = false;
         for (const bench::Figure& f : bench::figures())
-            any = any || (f.perEngine && (engine + QLatin1Char('.') + f.name).contains(filter));
+            any = any || (f.perEngine && matches(engine + QLatin1Char('.') + f.name));
         if (!any) continue;
         const QString dir = scratch.filePath(engine);
         QDir().mkpath(dir);
@@ -146,7 +152,7 @@ int main(int argc, char** argv)
         QHash<QString, double> results;
         for (const bench::Figure& f : bench::figures()) {
             const QString name = f.perEngine ? engine + QLatin1Char('.') + f.name : f.name;
-            if (!f.perEngine || !name.contains(filter)) continue;
+            if (!f.perEngine || !matches(name)) continue;
             std::vector<double> values;
             for (int i = 0; i < f.runs; ++i) values.push_back(f.measure(context));
             results.insert(f.name, median(values));
@@ -163,7 +169,7 @@ int main(int argc, char** argv)
         if (!dropName.isEmpty()) dropDatabase(pg, dropName);
     }
     for (const bench::Figure& f : bench::figures()) {
-        if (f.perEngine || !f.name.contains(filter)) continue;
+        if (f.perEngine || !matches(f.name)) continue;
         std::vector<double> values;
         for (int i = 0; i < f.runs; ++i)
             values.push_back(f.measure(bench::Context{{}, {}, scratch.path()}));
