@@ -270,7 +270,9 @@ void Tfrmwatch::refreshChart()
 QString Tfrmwatch::fullCaption(int column) const
 {
     const QString own = grid()->model()->headerData(column, Qt::Horizontal).toString();
-    return header_->bandOf(column) + own;
+    // The stages name their columns; the order's own figures need no band name.
+    const QString band = header_->bandOf(column);
+    return band == QStringLiteral("属性") ? own : band + own;
 }
 
 report::ListReport Tfrmwatch::listReport() const
