@@ -10,9 +10,11 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QLineEdit>
@@ -36,8 +38,8 @@ const QStringList kStages{QStringLiteral("裁床"), QStringLiteral("车间"), QS
 const QStringList kDoneColumns{QStringLiteral("CCrew"), QStringLiteral("SCrew"),
                                QStringLiteral("LCrew"), QStringLiteral("PCrew")};
 constexpr double kChartHeightMm = 70;
-// The printable width of landscape A4 with the list report's margins.
-constexpr double kPrintWidthMm = 297 - 2 * 15;
+// Landscape A4 with narrow margins: 22 columns.
+constexpr double kPrintMarginMm = 10;
 
 ListScreen::Column count(const char* field, const char* caption, bool summed = true)
 {
@@ -139,7 +141,10 @@ Tfrmwatch::Tfrmwatch(QWidget* parent)
     placeChartBesideGrid();
 
     grid()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(grid()->model(), &QAbstractItemModel::modelReset, this, &Tfrmwatch::refreshChart);
+    connect(grid()->model(), &QAbstractItemModel::modelReset, this, [this] {
+        grid()->resizeColumnsToContents();
+        refreshChart();
+    });
     connect(grid()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &Tfrmwatch::refreshChart);
     refreshChart();
@@ -275,25 +280,59 @@ QString Tfrmwatch::fullCaption(int column) const
     return band == QStringLiteral("属性") ? own : band + own;
 }
 
+QString Tfrmwatch::printCaption(int column) const
+{
+    // Short column names under the stage's name keep 22 columns legible across the paper.
+    static const QHash<QString, QString> shortNames{
+        {QStringLiteral("完成数量"), QStringLiteral("完成")},
+        {QStringLiteral("完成件数"), QStringLiteral("完成")},
+        {QStringLiteral("差异件数"), QStringLiteral("差异")},
+        {QStringLiteral("输出数量"), QStringLiteral("输出")},
+        {QStringLiteral("输出总数"), QStringLiteral("输出")},
+        {QStringLiteral("外发数量"), QStringLiteral("外发")}};
+    const QString own = grid()->model()->headerData(column, Qt::Horizontal).toString();
+    const QString band = header_->bandOf(column);
+    if (band.isEmpty() || band == QStringLiteral("属性")) return own;
+    return band + shortNames.value(own, own);
+}
+
 report::ListReport Tfrmwatch::listReport() const
 {
-    report::ListReport r = ListScreen::listReport();
+    const report::ListReport base = ListScreen::listReport();
+    report::ListReport r;
     r.title = QStringLiteral("生产监控报表");
+    r.headerLines = base.headerLines;
+    r.footerLines = base.footerLines;
     r.landscape = true;
-    const int hidden = hiddenColumn();
-    r.columns.removeAt(hidden);
-    for (QStringList& row : r.rows) row.removeAt(hidden);
-    QStringList sums;
+    r.marginMm = kPrintMarginMm;
     const QList<ListScreen::Column> columns = watchColumns();
-    for (int c = 0, shown = 0; c < columns.size(); ++c) {
+    const int hidden = hiddenColumn();
+    QStringList sums;
+    for (int c = 0; c < columns.size(); ++c) {
         if (c == hidden) continue;
-        r.columns[shown++].caption = fullCaption(c);
-        if (columns[c].summed)
-            sums << fullCaption(c) + QStringLiteral("：") + footerText(columns[c].field);
+        const QString caption = printCaption(c);
+        int width = displayWidth(caption);
+        for (int row = 0; row < rowCount(); ++row)
+            width = qMax(width, displayWidth(text(row, columns[c].field)));
+        sums << footerText(columns[c].field);
+        width = qMax(width, displayWidth(sums.last()));
+        // Digits print wider than half a Chinese character: dates get a little more room.
+        const int spare = columns[c].kind == ColumnKind::Date ? 3 : 1;
+        r.columns.append({caption, double(width + spare), columnAlignment(columns[c].kind)});
     }
-    r.summary = QStringLiteral("合计    ") + sums.join(QStringLiteral("    "));
+    for (int row = 0; row < rowCount(); ++row) {
+        QStringList line;
+        for (int c = 0; c < columns.size(); ++c)
+            if (c != hidden) line << text(row, columns[c].field);
+        r.rows << line;
+    }
+    // The footer's sums as the table's last row, under their columns.
+    r.rows << sums;
+    r.summary = QStringLiteral("共 %1 张订单").arg(rowCount());
     r.chartHeightMm = kChartHeightMm;
-    r.chart = chartImage(chart(), QSizeF(kPrintWidthMm, kChartHeightMm));
+    // Axes the chart replaced are deleted later; a picture taken before then would show them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    r.chart = chartImage(chart(), QSizeF(297 - 2 * kPrintMarginMm, kChartHeightMm));
     return r;
 }
 

@@ -47,6 +47,8 @@ private:
     // The caption with its band's name in front, for the print and the export, where the two
     // heading rows become one.
     QString fullCaption(int column) const;
+    // The same, shorter, for the printed table.
+    QString printCaption(int column) const;
 
     QLineEdit* filter_;
     BandHeader* header_ = nullptr;

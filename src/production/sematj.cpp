@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -179,6 +180,7 @@ void Tsematj::query()
         }
         model_->appendRow(items);
     }
+    grid_->resizeColumnsToContents();
     refreshChart();
 }
 
@@ -239,6 +241,8 @@ QList<report::ListReport> Tsematj::reports() const
         r.rows << line;
     }
     r.chartHeightMm = kChartHeightMm;
+    // Axes the chart replaced are deleted later; a picture taken before then would show them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     r.chart = chartImage(chart(), QSizeF(kPrintWidthMm, kChartHeightMm));
     r.footerLines << QStringLiteral("制单人：\t审核：");
     return columnBands(r, kPrintColumns);

@@ -86,7 +86,8 @@ void SummedGrid::setRows(const QList<QVariantList>& rows)
         else if (c == 0)
             text = QStringLiteral("合计");
         auto* item = new QStandardItem(text);
-        item->setTextAlignment(alignmentOf(columns_[c]));
+        item->setTextAlignment(columns_[c].summed ? alignmentOf(columns_[c])
+                                                  : Qt::AlignLeft | Qt::AlignVCenter);
         footerModel_->setItem(0, c, item);
         footer_->setColumnWidth(c, grid_->columnWidth(c));
     }

@@ -478,12 +478,22 @@ void TestWatchScreens::watchPrintCarriesTheChart()
     QCOMPARE(r.title, QStringLiteral("生产监控报表"));
     QVERIFY(r.landscape);
     QVERIFY(!r.chart.isNull());
-    QCOMPARE(r.columns.size(), 22);
-    QCOMPARE(r.columns.at(14).caption, QStringLiteral("查衫外发数量"));
-    QCOMPARE(r.rows.size(), 2);
-    QCOMPARE(r.rows.first().size(), 22);
-    QVERIFY(r.summary.contains(QStringLiteral("包装完成件数：20")));
-    QVERIFY(r.summary.contains(QStringLiteral("数量：150")));
+    QCOMPARE(r.columns.size(), 22);  // the hidden column stays out
+    QCOMPARE(r.columns.at(5).caption, QStringLiteral("裁床完成"));
+    QCOMPARE(r.columns.at(14).caption, QStringLiteral("查衫外发"));
+    QCOMPARE(r.columns.at(18).caption, QStringLiteral("包装完成"));
+    // The orders, then the footer's sums under their columns.
+    QCOMPARE(r.rows.size(), 3);
+    QCOMPARE(r.rows.at(1).mid(0, 6), (QStringList{"W2", "西裤", "联华", "2026-05-10", "50", "50"}));
+    QStringList sums;
+    for (const char* field :
+         {"makeid",   "makeidname", "customer", "orderdate", "amount", "CCrew", "CBalance", "CB",
+          "Cout",     "Soutput",    "SCrew",    "SBalance",  "SB",     "Sout",  "Loutput",  "LCrew",
+          "LBalance", "LB",         "PCrew",    "PBalance",  "PB",     "pout"})
+        sums << screen->footerText(QString::fromLatin1(field));
+    QCOMPARE(r.rows.last(), sums);
+    QCOMPARE(r.rows.last().at(4), QStringLiteral("150"));
+    QCOMPARE(r.summary, QStringLiteral("共 2 张订单"));
     const report::Document doc = report::layout(r);
     bool image = false;
     for (const report::Item& item : doc.pages.first().items)
