@@ -177,6 +177,8 @@ void Tfrmwatch::setUpHeading()
     const int hidden = hiddenColumn();
     grid()->setColumnHidden(hidden, true);
     footer()->setColumnHidden(hidden, true);
+    // As wide as the captions until rows come: the screen opens showing every column.
+    grid()->resizeColumnsToContents();
 }
 
 void Tfrmwatch::placeChartBesideGrid()

@@ -218,6 +218,8 @@ private slots:
     void init();
 
     void screensAreRegistered();
+    void screensShowEveryColumn_data();
+    void screensShowEveryColumn();
 
     void watchRowsAndSums_data();
     void watchRowsAndSums();
@@ -289,6 +291,36 @@ void TestWatchScreens::screensAreRegistered()
     const Period period = AccountingPeriod();
     QCOMPARE(screen.fromBox()->date(), period.start);
     QCOMPARE(screen.toBox()->date(), period.end);
+}
+
+void TestWatchScreens::screensShowEveryColumn_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::newRow("生产监控") << QStringLiteral("frmwatch");
+    QTest::newRow("色码统计") << QStringLiteral("sematj");
+    QTest::newRow("裁床分析报表") << QStringLiteral("caichuangfxfrm");
+}
+
+void TestWatchScreens::screensShowEveryColumn()
+{
+    QFETCH(QString, form);
+    std::unique_ptr<QWidget> screen;
+    if (form == QLatin1String("frmwatch"))
+        screen = queriedWatch();
+    else if (form == QLatin1String("sematj"))
+        screen = queriedColours(QStringLiteral("C1"), Tsematj::allLots());
+    else
+        screen = std::make_unique<Tcaichuangfxfrm>();
+    if (auto* analysis = qobject_cast<Tcaichuangfxfrm*>(screen.get()))
+        analysis->showOrder(QStringLiteral("C1"));
+    QCOMPARE(screen->objectName(), form);
+    // Opened as the registry opens it, on a wide display, its grids show all their columns.
+    screen->resize(screens::openingSize(screen.get(), QSize(1800, 1000)));
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    screens::widenForGrids(screen.get(), screen.get(), 1800);
+    QCOMPARE(screens::gridShortfall(screen.get()), 0);
+    QVERIFY(screen->width() <= 1800);
 }
 
 void TestWatchScreens::watchRowsAndSums_data()
