@@ -3,8 +3,10 @@
 #include "common/db.h"
 #include "common/guard.h"
 #include "common/messages.h"
+#include "common/output.h"
 #include "production/bandheader.h"
 #include "production/chart.h"
+#include "production/reportparts.h"
 #include "server/progressprocs.h"
 #include "server/rowwriter.h"
 
@@ -38,8 +40,13 @@ const QStringList kStages{QStringLiteral("裁床"), QStringLiteral("车间"), QS
 const QStringList kDoneColumns{QStringLiteral("CCrew"), QStringLiteral("SCrew"),
                                QStringLiteral("LCrew"), QStringLiteral("PCrew")};
 constexpr double kChartHeightMm = 70;
-// Landscape A4 with narrow margins: 22 columns.
 constexpr double kPrintMarginMm = 10;
+// The most the order and customer names take of the printed width, in character cells.
+constexpr int kNameWidth = 12;
+// The printed table in two bands of columns on landscape A4: the order and the stages 裁床 and
+// 车间, then the order's number and name again with 查衫 and 包装.
+constexpr int kBandColumns = 14;
+constexpr int kBandKeys = 2;
 
 ListScreen::Column count(const char* field, const char* caption, bool summed = true)
 {
@@ -135,6 +142,9 @@ Tfrmwatch::Tfrmwatch(QWidget* parent)
     exportButton->setText(QStringLiteral("导入EXL"));
     disconnect(exportButton, &QPushButton::clicked, this, &ListScreen::exportRows);
     connect(exportButton, &QPushButton::clicked, this, &Tfrmwatch::exportFile);
+    // The print is too wide for one table: it goes out in bands of columns.
+    disconnect(button(Role::Print), &QPushButton::clicked, this, &ListScreen::preview);
+    connect(button(Role::Print), &QPushButton::clicked, this, &Tfrmwatch::print);
 
     chartView_ = chartView(this);
     setUpHeading();
@@ -318,9 +328,13 @@ report::ListReport Tfrmwatch::listReport() const
             width = qMax(width, displayWidth(text(row, columns[c].field)));
         sums << footerText(columns[c].field);
         width = qMax(width, displayWidth(sums.last()));
-        // Digits print wider than half a Chinese character: dates get a little more room.
-        const int spare = columns[c].kind == ColumnKind::Date ? 3 : 1;
-        r.columns.append({caption, double(width + spare), columnAlignment(columns[c].kind)});
+        // Long order and customer names are cut rather than the figures.
+        if (columns[c].field == QLatin1String("makeidname") ||
+            columns[c].field == QLatin1String("customer"))
+            width = qMin(width, kNameWidth);
+        // Digits print wider than half a Chinese character.
+        width += width / 5;
+        r.columns.append({caption, double(width + 1), columnAlignment(columns[c].kind)});
     }
     for (int row = 0; row < rowCount(); ++row) {
         QStringList line;
@@ -336,6 +350,17 @@ report::ListReport Tfrmwatch::listReport() const
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     r.chart = chartImage(chart(), QSizeF(297 - 2 * kPrintMarginMm, kChartHeightMm));
     return r;
+}
+
+QList<report::ListReport> Tfrmwatch::printReports() const
+{
+    return columnBands(listReport(), kBandColumns, kBandKeys);
+}
+
+void Tfrmwatch::print()
+{
+    if (!button(Role::Print)->isEnabled()) return;
+    guarded([this] { report::preview(joinedReports(printReports()), this); }, this);
 }
 
 xlsx::Sheet Tfrmwatch::sheet() const

@@ -5,7 +5,8 @@
 // two-row heading groups each stage's columns under its name; the footer sums the piece
 // columns. Beside the grid a chart sets the pieces done against the order quantity per stage,
 // for the selected order or summed over the orders listed. 导入EXL writes the list to a
-// spreadsheet file the user names; 打  印 prints it with the chart as 生产监控报表.
+// spreadsheet file the user names; 打  印 prints it with the chart as 生产监控报表, the stages
+// 裁床 and 车间 first, then 查衫 and 包装 on the pages after.
 
 #include "common/listscreen.h"
 
@@ -35,7 +36,12 @@ public:
     // selected.
     void refreshChart();
 
+    // The whole printed table: the orders, then the footer's sums, under one-row captions.
     report::ListReport listReport() const override;
+    // 打  印: that table in two bands of columns, each readable on landscape A4; the order's
+    // number and name start both.
+    QList<report::ListReport> printReports() const;
+    void print();
     xlsx::Sheet sheet() const override;
 
 protected:

@@ -90,6 +90,8 @@ Tsematj::Tsematj(QWidget* parent) : QWidget(parent)
     model_ = new QStandardItemModel(this);
     grid_ = listGrid(this, model_);
     grid_->verticalHeader()->hide();
+    // Sizes are short names; their columns stay wide enough to read at a glance.
+    grid_->horizontalHeader()->setMinimumSectionSize(48);
     chartView_ = chartView(this);
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->addWidget(grid_);

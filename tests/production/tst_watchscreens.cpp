@@ -526,12 +526,38 @@ void TestWatchScreens::watchPrintCarriesTheChart()
     QCOMPARE(r.rows.last(), sums);
     QCOMPARE(r.rows.last().at(4), QStringLiteral("150"));
     QCOMPARE(r.summary, QStringLiteral("共 2 张订单"));
-    const report::Document doc = report::layout(r);
+
+    // Printed in two bands of columns, the order's number and name heading both; every column
+    // and every figure once.
+    const QList<report::ListReport> bands = screen->printReports();
+    QCOMPARE(bands.size(), 2);
+    QStringList captions;
+    QList<QStringList> cells(r.rows.size());
+    for (int b = 0; b < bands.size(); ++b) {
+        QCOMPARE(bands[b].columns.at(0).caption, QStringLiteral("订单号"));
+        QCOMPARE(bands[b].columns.at(1).caption, QStringLiteral("订单名称"));
+        QCOMPARE(bands[b].rows.size(), r.rows.size());
+        for (int c = b == 0 ? 0 : 2; c < bands[b].columns.size(); ++c) {
+            captions << bands[b].columns[c].caption;
+            for (int row = 0; row < r.rows.size(); ++row) cells[row] << bands[b].rows[row][c];
+        }
+    }
+    QCOMPARE(bands.first().columns.last().caption, QStringLiteral("车间输出"));
+    QCOMPARE(bands.last().columns.at(2).caption, QStringLiteral("查衫外发"));
+    QStringList whole;
+    for (const report::ListColumn& column : r.columns) whole << column.caption;
+    QCOMPARE(captions, whole);
+    QCOMPARE(cells, r.rows);
+    QVERIFY(!bands.first().chart.isNull());
+    QCOMPARE(bands.last().summary, r.summary);
+    const report::Document doc = production::joinedReports(bands);
     bool image = false;
     for (const report::Item& item : doc.pages.first().items)
         image = image || item.kind == report::Item::Image;
     QVERIFY(image);
-    QVERIFY(allTexts(doc).contains(QStringLiteral("W2")));
+    QCOMPARE(doc.pages.size(), 2);
+    QVERIFY(doc.pages.last().texts().contains(QStringLiteral("包装完成")));
+    QVERIFY(doc.pages.last().texts().contains(QStringLiteral("第 2 页 / 共 2 页")));
 }
 
 void TestWatchScreens::coloursOfOneLotOrAll_data()
