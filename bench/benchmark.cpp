@@ -35,6 +35,33 @@ void openMain(const QString& connectionString)
         qFatal("cannot open %s", qPrintable(connectionString));
 }
 
+QString numbersTable(const db::Dialect& d, qint64 count)
+{
+    if (d.isSQLite())
+        return QStringLiteral(
+                   "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < %1) SELECT i FROM n) g")
+            .arg(count - 1);
+    return QStringLiteral("generate_series(0, %1) AS g(i)").arg(count - 1);
+}
+
+void withoutIndexes(db::Connection& c, const QString& table, const std::function<void()>& fill)
+{
+    db::Query q(c.dialect().isSQLite()
+                    ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
+                                     "tbl_name=:t AND sql IS NOT NULL")
+                    : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
+                                     "tablename=:t AND (indexname LIKE 'ix_%' OR "
+                                     "indexname LIKE 'ux_%')"),
+                c);
+    q.bind(QStringLiteral(":t"), table).exec();
+    QList<QPair<QString, QString>> indexes;
+    while (q.next()) indexes.append({q.value(0).toString(), q.value(1).toString()});
+    for (const auto& index : indexes) c.execute(QStringLiteral("DROP INDEX %1").arg(index.first));
+    fill();
+    for (const auto& index : indexes) c.execute(index.second);
+}
+
 QString keptFixture(const Context& c, const QString& sqliteFile, const QString& pgDatabase,
                     const std::function<void(db::Connection&)>& fill)
 {

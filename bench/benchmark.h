@@ -9,7 +9,8 @@
 
 namespace db {
 class Connection;
-}
+class Dialect;
+}  // namespace db
 
 namespace bench {
 
@@ -39,6 +40,13 @@ void openMain(const QString& connectionString);
 // fill builds its rows on the open main connection; one of an older schema is upgraded first.
 QString keptFixture(const Context& c, const QString& sqliteFile, const QString& pgDatabase,
                     const std::function<void(db::Connection&)>& fill);
+
+// Helpers of the fixtures' set-based builds.
+// The numbers 0 … count − 1 as a derived table "g(i)".
+QString numbersTable(const db::Dialect& d, qint64 count);
+// Runs fill with the indexes the schema made on table dropped, and makes them again afterwards:
+// millions of rows go in faster without them.
+void withoutIndexes(db::Connection& c, const QString& table, const std::function<void()>& fill);
 
 // Milliseconds elapsed while fn runs.
 double timeMs(const std::function<void()>& fn);

@@ -38,17 +38,6 @@ const QDate kFirstDay(2025, 3, 1);
 const QDate kAttendanceFrom(2025, 4, 26);  // the first day May's pay takes
 constexpr int kAttendanceDays = 30;
 
-// The numbers 0 … count − 1 as a derived table "g(i)".
-QString numbers(const db::Dialect& d, qint64 count)
-{
-    if (d.isSQLite())
-        return QStringLiteral(
-                   "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-                   "WHERE i < %1) SELECT i FROM n) g")
-            .arg(count - 1);
-    return QStringLiteral("generate_series(0, %1) AS g(i)").arg(count - 1);
-}
-
 QString employeeNumber(const db::Dialect& d, const QString& expr)
 {
     return QStringLiteral("'P' || %1").arg(d.zeroPad(expr, 4));
@@ -65,21 +54,6 @@ QString momentOf(const db::Dialect& d, const QString& k, const QString& m)
         .arg(first, k, m);
 }
 
-QList<QPair<QString, QString>> recordIndexes(db::Connection& c)
-{
-    db::Query q(c.dialect().isSQLite()
-                    ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
-                                     "tbl_name='countmakeid' AND sql IS NOT NULL")
-                    : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
-                                     "tablename='countmakeid' AND (indexname LIKE 'ix_%' OR "
-                                     "indexname LIKE 'ux_%')"),
-                c);
-    q.exec();
-    QList<QPair<QString, QString>> indexes;
-    while (q.next()) indexes.append({q.value(0).toString(), q.value(1).toString()});
-    return indexes;
-}
-
 void run(db::Connection& c, const QString& sql)
 {
     db::Query(sql, c).exec();
@@ -93,7 +67,7 @@ void build(db::Connection& c)
     run(c, QStringLiteral("UPDATE sysInfo SET setdate = 25"));
     run(c, QStringLiteral("INSERT INTO dept(deptid, deptname) SELECT 'D' || i, '车缝' || i || '部' "
                           "FROM %1")
-               .arg(numbers(d, kDepartments)));
+               .arg(numbersTable(d, kDepartments)));
     run(c, QStringLiteral("INSERT INTO zhiwei(zhiwei, jiawage, rebanwage) VALUES ('车工', 1, 0), "
                           "('组长', 0, 0), ('杂工', 0, 1)"));
     // Every tenth a group leader, the next a handyman, every third with a room.
@@ -104,26 +78,26 @@ void build(db::Connection& c)
             "|| '部', '计件', (SELECT zhiweiid FROM zhiwei WHERE zhiwei = CASE i % 10 WHEN 0 THEN "
             "'组长' WHEN 1 THEN '杂工' ELSE '车工' END), 'K' || i, CASE WHEN i % 3 = 0 THEN 'R' || "
             "(i / 3 % 60) END, 0 FROM %2")
-            .arg(employeeNumber(d, QStringLiteral("i")), numbers(d, kEmployees)));
+            .arg(employeeNumber(d, QStringLiteral("i")), numbersTable(d, kEmployees)));
 
     // Ten million records go in faster without their indexes; they are made again afterwards.
-    const auto indexes = recordIndexes(c);
-    for (const auto& index : indexes) c.execute(QStringLiteral("DROP INDEX %1").arg(index.first));
-    run(c, QStringLiteral("INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, "
-                          "workid, workname, price, amount, makedate) SELECT %1, '员工', '车缝', "
-                          "'M' || ((i / 1000) % 500), 1 + i % 20, '工序', 0.3 + (i % 37) * 0.0125, "
-                          "5 + i % 11, %2 FROM %3")
-               .arg(employeeNumber(d, QStringLiteral("i % %1").arg(kEmployees)),
-                    d.addDays(QStringLiteral("'%1'").arg(kFirstDay.toString(Qt::ISODate)),
-                              QStringLiteral("i / %1").arg(kPerDay)),
-                    numbers(d, kRecords)));
-    for (const auto& index : indexes) c.execute(index.second);
+    withoutIndexes(c, QStringLiteral("countmakeid"), [&] {
+        run(c, QStringLiteral(
+                   "INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, "
+                   "workid, workname, price, amount, makedate) SELECT %1, '员工', '车缝', "
+                   "'M' || ((i / 1000) % 500), 1 + i % 20, '工序', 0.3 + (i % 37) * 0.0125, "
+                   "5 + i % 11, %2 FROM %3")
+                   .arg(employeeNumber(d, QStringLiteral("i % %1").arg(kEmployees)),
+                        d.addDays(QStringLiteral("'%1'").arg(kFirstDay.toString(Qt::ISODate)),
+                                  QStringLiteral("i / %1").arg(kPerDay)),
+                        numbersTable(d, kRecords)));
+    });
 
     // Attendance of the month: two normal periods a day, every 20th employee-day absent, 90
     // minutes of overtime every fifth day.
     const QString employeeDays =
         QStringLiteral("FROM %1 CROSS JOIN %2")
-            .arg(numbers(d, kEmployees),
+            .arg(numbersTable(d, kEmployees),
                  d.isSQLite()
                      ? QStringLiteral("(WITH RECURSIVE n(j) AS (SELECT 0 UNION ALL SELECT "
                                       "j + 1 FROM n WHERE j < %1) SELECT j FROM n) k")
@@ -156,12 +130,12 @@ void build(db::Connection& c)
                           "%1, 1 + i % 3, 5 + i % 7, %2, 0 FROM %3")
                .arg(employeeNumber(d, QStringLiteral("i % 1000")),
                     momentOf(d, QStringLiteral("i % 30"), QStringLiteral("600")),
-                    numbers(d, 2 * kEmployees)));
-    run(c,
-        QStringLiteral("INSERT INTO jiangfa(personnelid, typeid, Fmoney, fdate, leiji) SELECT "
-                       "%1, 3, 30, %2, 1 FROM %3")
-            .arg(employeeNumber(d, QStringLiteral("i * 10")),
-                 d.addDays(QStringLiteral("'2025-01-10'"), QStringLiteral("0")), numbers(d, 100)));
+                    numbersTable(d, 2 * kEmployees)));
+    run(c, QStringLiteral("INSERT INTO jiangfa(personnelid, typeid, Fmoney, fdate, leiji) SELECT "
+                          "%1, 3, 30, %2, 1 FROM %3")
+               .arg(employeeNumber(d, QStringLiteral("i * 10")),
+                    d.addDays(QStringLiteral("'2025-01-10'"), QStringLiteral("0")),
+                    numbersTable(d, 100)));
     // Six rules of the positions.
     run(c,
         QStringLiteral(

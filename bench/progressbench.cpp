@@ -31,17 +31,6 @@ constexpr int kBundles = 60;  // 3 lots of 20 bundles
 constexpr int kBundlePieces = 10;
 constexpr int kCustomers = 20;
 
-// The numbers 0 … count − 1 as a derived table "g(i)".
-QString numbers(const db::Dialect& d, qint64 count)
-{
-    if (d.isSQLite())
-        return QStringLiteral(
-                   "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n "
-                   "WHERE i < %1) SELECT i FROM n) g")
-            .arg(count - 1);
-    return QStringLiteral("generate_series(0, %1) AS g(i)").arg(count - 1);
-}
-
 QString orderNumber(const db::Dialect& d, const QString& expr)
 {
     return QStringLiteral("'M' || %1").arg(d.zeroPad(expr, 4));
@@ -63,21 +52,6 @@ QString orderDate(const db::Dialect& d, const QString& k)
         .arg(kOrdersPerMonth);
 }
 
-QList<QPair<QString, QString>> recordIndexes(db::Connection& c)
-{
-    db::Query q(c.dialect().isSQLite()
-                    ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
-                                     "tbl_name='countmakeid' AND sql IS NOT NULL")
-                    : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
-                                     "tablename='countmakeid' AND (indexname LIKE 'ix_%' OR "
-                                     "indexname LIKE 'ux_%')"),
-                c);
-    q.exec();
-    QList<QPair<QString, QString>> indexes;
-    while (q.next()) indexes.append({q.value(0).toString(), q.value(1).toString()});
-    return indexes;
-}
-
 void run(db::Connection& c, const QString& sql)
 {
     db::Query(sql, c).exec();
@@ -89,7 +63,7 @@ void build(db::Connection& c)
     if (d.isSQLite()) c.execute(QStringLiteral("PRAGMA cache_size=-512000"));
     db::Transaction tx(c);
     run(c, QStringLiteral("INSERT INTO customer(customer) SELECT '客户' || i FROM %1")
-               .arg(numbers(d, kCustomers)));
+               .arg(numbersTable(d, kCustomers)));
     run(c, QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, makedate, custid) "
                           "SELECT %1, '款式' || i, %2, %3, (SELECT MIN(custid) FROM customer) + "
                           "i % %4 FROM %5")
@@ -97,7 +71,7 @@ void build(db::Connection& c)
                .arg(kBundles * kBundlePieces)
                .arg(orderDate(d, QStringLiteral("i")))
                .arg(kCustomers)
-               .arg(numbers(d, kOrders)));
+               .arg(numbersTable(d, kOrders)));
     // Cutting first, sewing, four inspections, four packing processes.
     run(c, QStringLiteral("INSERT INTO workname(makeid, workid, workname, maketotal) SELECT %1, "
                           "1 + i % %2, CASE WHEN i % %2 = 0 THEN '裁片' WHEN i % %2 < 52 THEN "
@@ -106,7 +80,7 @@ void build(db::Connection& c)
                .arg(orderNumber(d, QStringLiteral("i / %1").arg(kProcesses)))
                .arg(kProcesses)
                .arg(kBundles * kBundlePieces)
-               .arg(numbers(d, qint64(kOrders) * kProcesses)));
+               .arg(numbersTable(d, qint64(kOrders) * kProcesses)));
     run(c, QStringLiteral("INSERT INTO printmakeid(makeid, bed, zhahao, color, sizename, amount) "
                           "SELECT %1, 1 + (i % %2) / 20, 1 + i % %2, CASE i % 4 WHEN 0 THEN '红' "
                           "WHEN 1 THEN '白' WHEN 2 THEN '黑' ELSE '蓝' END, CASE (i / 4) % 5 WHEN "
@@ -115,23 +89,23 @@ void build(db::Connection& c)
                .arg(orderNumber(d, QStringLiteral("i / %1").arg(kBundles)))
                .arg(kBundles)
                .arg(kBundlePieces)
-               .arg(numbers(d, qint64(kOrders) * kBundles)));
+               .arg(numbersTable(d, qint64(kOrders) * kBundles)));
 
     // Ten million records go in faster without their indexes; they are made again afterwards.
     // Record i is of order (i / 60) % 5000 and process 1 + i % 60: every order's records are
     // spread over the whole table.
-    const auto indexes = recordIndexes(c);
-    for (const auto& index : indexes) c.execute(QStringLiteral("DROP INDEX %1").arg(index.first));
-    run(c, QStringLiteral("INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, "
-                          "workid, workname, price, amount, makedate, barcode) SELECT 'P' || %1, "
-                          "'员工', '车缝' || (i % 10) || '组', %2, 1 + i % %3, '工序', 0.5, "
-                          "10 + i % 7, %4, CASE WHEN i % 2 = 0 THEN %5 END FROM %6")
-               .arg(d.zeroPad(QStringLiteral("i % 1000"), 4),
-                    orderNumber(d, QStringLiteral("(i / %1) % %2").arg(kProcesses).arg(kOrders)))
-               .arg(kProcesses)
-               .arg(d.addDays(QStringLiteral("'2025-01-01'"), QStringLiteral("i / 30000")),
-                    d.zeroPad(QStringLiteral("i / 2"), 7), numbers(d, kRecords)));
-    for (const auto& index : indexes) c.execute(index.second);
+    withoutIndexes(c, QStringLiteral("countmakeid"), [&] {
+        run(c,
+            QStringLiteral("INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, "
+                           "workid, workname, price, amount, makedate, barcode) SELECT 'P' || %1, "
+                           "'员工', '车缝' || (i % 10) || '组', %2, 1 + i % %3, '工序', 0.5, "
+                           "10 + i % 7, %4, CASE WHEN i % 2 = 0 THEN %5 END FROM %6")
+                .arg(d.zeroPad(QStringLiteral("i % 1000"), 4),
+                     orderNumber(d, QStringLiteral("(i / %1) % %2").arg(kProcesses).arg(kOrders)))
+                .arg(kProcesses)
+                .arg(d.addDays(QStringLiteral("'2025-01-01'"), QStringLiteral("i / 30000")),
+                     d.zeroPad(QStringLiteral("i / 2"), 7), numbersTable(d, kRecords)));
+    });
     tx.commit();
     // Without fresh statistics and a visibility map there is no index-only scan.
     if (!d.isSQLite()) c.execute(QStringLiteral("VACUUM ANALYZE"));

@@ -26,65 +26,51 @@ constexpr int kOrders = 1000;
 constexpr int kProcesses = 20;
 const QDate kFirstDay(2025, 1, 1);
 
-// The indexes of countmakeid the schema made: name and the statement that creates it.
-QList<QPair<QString, QString>> recordIndexes(db::Connection& c)
-{
-    db::Query q(c.dialect().isSQLite()
-                    ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='index' AND "
-                                     "tbl_name='countmakeid' AND sql IS NOT NULL")
-                    : QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE "
-                                     "tablename='countmakeid' AND (indexname LIKE 'ix_%' OR "
-                                     "indexname LIKE 'ux_%')"),
-                c);
-    q.exec();
-    QList<QPair<QString, QString>> indexes;
-    while (q.next()) indexes.append({q.value(0).toString(), q.value(1).toString()});
-    return indexes;
-}
-
 void build(db::Connection& c)
 {
     const db::Dialect& d = c.dialect();
     if (d.isSQLite()) c.execute(QStringLiteral("PRAGMA cache_size=-512000"));
     db::Transaction tx(c);
     // Ten million rows go in faster without their indexes; they are made again afterwards.
-    const auto indexes = recordIndexes(c);
-    for (const auto& index : indexes) c.execute(QStringLiteral("DROP INDEX %1").arg(index.first));
-    db::Query(QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) SELECT 'R' || %1, 1000000 "
-                             "FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM "
-                             "n WHERE i < %2) SELECT i FROM n) o")
-                  .arg(d.zeroPad(QStringLiteral("i"), 4))
-                  .arg(kOrders - 1),
-              c)
-        .exec();
-    db::Query(QStringLiteral(
-                  "INSERT INTO workname(makeid, workid, workname, price, maketotal) "
-                  "SELECT 'R' || %1, w, '工序', 0.355, 1000000 FROM "
-                  "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                  "SELECT i / %3 AS i, 1 + i % %3 AS w FROM n) p")
-                  .arg(d.zeroPad(QStringLiteral("i"), 4))
-                  .arg(kOrders * kProcesses - 1)
-                  .arg(kProcesses),
-              c)
-        .exec();
-    // Each employee has a record on most days; each day holds records of many employees; each
-    // process of each order holds 500 records (its bundles).
-    db::Query(
-        QStringLiteral(
-            "INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, workid, "
-            "workname, price, amount, makedate) "
-            "SELECT 'P' || %1, '员工', '车缝', 'R' || %2, 1 + i % %3, '工序', 0.355, 10, %4 "
-            "FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %5) "
-            "SELECT i FROM n) r")
-            .arg(d.zeroPad(QStringLiteral("i % %1").arg(kEmployees), 4),
-                 d.zeroPad(QStringLiteral("(i / %1) % %2").arg(kProcesses).arg(kOrders), 4))
-            .arg(kProcesses)
-            .arg(d.addDays(QStringLiteral("'%1'").arg(kFirstDay.toString(Qt::ISODate)),
-                           QStringLiteral("(i / %1) % %2").arg(kEmployees).arg(kDays)))
-            .arg(kRecords - 1),
-        c)
-        .exec();
-    for (const auto& index : indexes) c.execute(index.second);
+    withoutIndexes(c, QStringLiteral("countmakeid"), [&] {
+        db::Query(
+            QStringLiteral("INSERT INTO zhdan(makeid, makeidtotal) SELECT 'R' || %1, 1000000 "
+                           "FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM "
+                           "n WHERE i < %2) SELECT i FROM n) o")
+                .arg(d.zeroPad(QStringLiteral("i"), 4))
+                .arg(kOrders - 1),
+            c)
+            .exec();
+        db::Query(
+            QStringLiteral(
+                "INSERT INTO workname(makeid, workid, workname, price, maketotal) "
+                "SELECT 'R' || %1, w, '工序', 0.355, 1000000 FROM "
+                "(WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                "SELECT i / %3 AS i, 1 + i % %3 AS w FROM n) p")
+                .arg(d.zeroPad(QStringLiteral("i"), 4))
+                .arg(kOrders * kProcesses - 1)
+                .arg(kProcesses),
+            c)
+            .exec();
+        // Each employee has a record on most days; each day holds records of many employees; each
+        // process of each order holds 500 records (its bundles).
+        db::Query(
+            QStringLiteral(
+                "INSERT INTO countmakeid(personnelid, personnelname, deptname, makeid, workid, "
+                "workname, price, amount, makedate) "
+                "SELECT 'P' || %1, '员工', '车缝', 'R' || %2, 1 + i % %3, '工序', 0.355, 10, %4 "
+                "FROM (WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                "%5) "
+                "SELECT i FROM n) r")
+                .arg(d.zeroPad(QStringLiteral("i % %1").arg(kEmployees), 4),
+                     d.zeroPad(QStringLiteral("(i / %1) % %2").arg(kProcesses).arg(kOrders), 4))
+                .arg(kProcesses)
+                .arg(d.addDays(QStringLiteral("'%1'").arg(kFirstDay.toString(Qt::ISODate)),
+                               QStringLiteral("(i / %1) % %2").arg(kEmployees).arg(kDays)))
+                .arg(kRecords - 1),
+            c)
+            .exec();
+    });
     tx.commit();
     if (!d.isSQLite()) c.execute(QStringLiteral("ANALYZE"));
 }

@@ -5,11 +5,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace production {
 
@@ -60,8 +62,24 @@ void setBars(QChart* chart, const QString& title, const QStringList& categories,
     x->append(categories);
     chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
+    // Whole-number ticks at a round step (1, 2 or 5 times a power of ten), about five of them,
+    // with room above the highest bar.
+    double step = 1;
+    while (top / step > 5) {
+        if (top / (step * 2) <= 5) {
+            step *= 2;
+            break;
+        }
+        if (top / (step * 5) <= 5) {
+            step *= 5;
+            break;
+        }
+        step *= 10;
+    }
+    const int ticks = std::max(2, int(std::ceil(top * 1.05 / step)) + 1);
     auto* y = new QValueAxis;
-    y->setRange(0, top > 0 ? top * 1.1 : 1);
+    y->setRange(0, step * (ticks - 1));
+    y->setTickCount(ticks);
     y->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
@@ -91,6 +109,9 @@ QChartView* chartView(QWidget* parent)
 QImage chartImage(QChart* chart, const QSizeF& sizeMm)
 {
     if (sizeMm.isEmpty()) return {};
+    // Series and axes the chart replaced are deleted later; a picture taken before then would
+    // still show them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // About 4 logical pixels a millimetre keeps the screen's fonts at their size on paper; the
     // picture itself is drawn three times as fine.
     constexpr double kLogicalPerMm = 4;

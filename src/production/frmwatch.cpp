@@ -12,7 +12,6 @@
 
 #include <QChart>
 #include <QChartView>
-#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -346,8 +345,6 @@ report::ListReport Tfrmwatch::listReport() const
     r.rows << sums;
     r.summary = QStringLiteral("共 %1 张订单").arg(rowCount());
     r.chartHeightMm = kChartHeightMm;
-    // Axes the chart replaced are deleted later; a picture taken before then would show them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     r.chart = chartImage(chart(), QSizeF(297 - 2 * kPrintMarginMm, kChartHeightMm));
     return r;
 }

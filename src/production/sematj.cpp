@@ -10,7 +10,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -243,8 +242,6 @@ QList<report::ListReport> Tsematj::reports() const
         r.rows << line;
     }
     r.chartHeightMm = kChartHeightMm;
-    // Axes the chart replaced are deleted later; a picture taken before then would show them.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     r.chart = chartImage(chart(), QSizeF(kPrintWidthMm, kChartHeightMm));
     r.footerLines << QStringLiteral("制单人：\t审核：");
     return columnBands(r, kPrintColumns);
