@@ -36,6 +36,8 @@ Tfrmid::Tfrmid(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmid"));
     setWindowTitle(QStringLiteral("工序明细"));
     auto* layout = new QVBoxLayout(this);
+    heading_ = new QLabel(this);
+    layout->addWidget(heading_);
     model_ = new QStandardItemModel(0, 6, this);
     model_->setHorizontalHeaderLabels({QStringLiteral("员工编号"), QStringLiteral("姓名"),
                                        QStringLiteral("工序"), QStringLiteral("工序名称"),
@@ -67,6 +69,11 @@ void Tfrmid::setRecords(const QList<procs::ProcessRecord>& records)
     total_->setText(QStringLiteral("合计数量：%1").arg(pieces));
 }
 
+void Tfrmid::setHeading(const QString& text)
+{
+    heading_->setText(text);
+}
+
 void showProcessRecords(QWidget* parent, const QString& makeid, int workid, int flat,
                         const QString& dept)
 {
@@ -78,6 +85,9 @@ void showProcessRecords(QWidget* parent, const QString& makeid, int workid, int 
     }
     auto* dialog = new Tfrmid(parent);
     dialog->setRecords(records);
+    QString heading = QStringLiteral("制单号：%1    工序：%2").arg(makeid.trimmed()).arg(workid);
+    if (flat == 1) heading += QStringLiteral("    部门：") + dept;
+    dialog->setHeading(heading);
     screens::showScreen(dialog, OpenMode::Modal);
 }
 

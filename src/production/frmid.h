@@ -22,15 +22,19 @@ public:
     explicit Tfrmid(QWidget* parent = nullptr);
 
     void setRecords(const QList<procs::ProcessRecord>& records);
+    // The line over the grid: which order, process and department the records are of.
+    void setHeading(const QString& text);
 
     QTableView* grid() const { return grid_; }
     QStandardItemModel* model() const { return model_; }
+    QLabel* headingLabel() const { return heading_; }
     QLabel* totalLabel() const { return total_; }
     QPushButton* closeButton() const { return close_; }
 
 private:
     QStandardItemModel* model_;
     QTableView* grid_;
+    QLabel* heading_;
     QLabel* total_;
     QPushButton* close_;
 };

@@ -80,7 +80,7 @@ QList<int> bottleneck(const QList<std::pair<qint64, qint64>>& requiredFinished)
 
 Tproductcrtlfrm::Tproductcrtlfrm(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("productctrlform"));
+    setObjectName(QStringLiteral("productcrtlfrm"));
     setWindowTitle(QStringLiteral("生产进程表"));
     auto* layout = new QVBoxLayout(this);
 
@@ -113,7 +113,9 @@ Tproductcrtlfrm::Tproductcrtlfrm(QWidget* parent) : QWidget(parent)
     // Several rows may be selected: the chart then compares just those.
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid_->horizontalHeader()->setStretchLastSection(false);
-    grid_->setColumnWidth(Workname, 160);
+    grid_->setColumnWidth(Workid, 60);
+    grid_->setColumnWidth(Workname, 140);
+    for (int c : {Maketotal, Finish, Chayi}) grid_->setColumnWidth(c, 80);
     chart_ = chartView(split);
     split->addWidget(grid_);
     split->addWidget(chart_);
@@ -205,6 +207,12 @@ void Tproductcrtlfrm::query()
     fillGrid();
 }
 
+void Tproductcrtlfrm::showOrder(const QString& makeid)
+{
+    order_->setEditText(makeid.trimmed());
+    guarded([this] { query(); }, this);
+}
+
 void Tproductcrtlfrm::fillGrid()
 {
     model_->removeRows(0, model_->rowCount());
@@ -243,8 +251,16 @@ void Tproductcrtlfrm::refreshChart()
         finished.values << double(p.finish);
         shares.append({p.maketotal, p.finish});
     }
-    setBars(chart(), QStringLiteral("要求件数与完成件数"), categories, {required, finished});
-    highlightBars(chart(), 1, bottleneck(shares));
+    // Both bars of the bottleneck go red: a process with nothing finished has no finished bar.
+    const QList<int> behind = bottleneck(shares);
+    QStringList behindNames;
+    for (int i : behind) behindNames << categories.at(i);
+    QString title = QStringLiteral("要求件数与完成件数");
+    if (!behindNames.isEmpty())
+        title += QStringLiteral("（瓶颈工序：%1）").arg(behindNames.join(QStringLiteral("、")));
+    setBars(chart(), title, categories, {required, finished});
+    highlightBars(chart(), 0, behind);
+    highlightBars(chart(), 1, behind);
 }
 
 void Tproductcrtlfrm::showDetail()

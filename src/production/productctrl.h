@@ -3,8 +3,9 @@
 // the pieces collected for it (coupons scanned and records entered by hand alike) and the
 // difference, negative where more was collected than required. Beside the grid a bar chart of
 // required against finished pieces per process, the bottleneck (the lowest finished share) in
-// red; it follows the grid's selection. 明  细 shows who collected for a process, 分组统计 the
-// order per process and department, 打印 the list 生产进程明细报表 with the chart.
+// red and named in the chart's title; it follows the grid's selection. 明  细 shows who collected
+// for a process, 分组统计 the order per process and department, 打印 the list 生产进程明细报表 with
+// the chart.
 
 #include "common/listreport.h"
 #include "server/progressprocs.h"
@@ -36,6 +37,9 @@ public:
     void loadOrders();
     // 查 询: the order's name, quantity and date, and its processes from 生产进程.
     void query();
+    // Shows an order as if it had been chosen in the drop-down (screens that list orders open
+    // this one on a row's order).
+    Q_INVOKABLE void showOrder(const QString& makeid);
     // 明  细: who collected for the current row's process (nothing while the grid is empty).
     void showDetail();
     // 定 位: moves to the first row whose process number begins with prefix; false when none
