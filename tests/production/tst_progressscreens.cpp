@@ -210,6 +210,8 @@ private slots:
     void monitorWorkbook();
     void monitorWorkbookWithoutRows();
     void printCarriesTheChart();
+    void printButtonsPreview_data();
+    void printButtonsPreview();
 
 private:
     std::unique_ptr<TestHost> host_;
@@ -653,6 +655,38 @@ void TestProgressScreens::printCarriesTheChart()
     for (const report::Item& item : doc.pages.first().items)
         pictured = pictured || item.kind == report::Item::Image;
     QVERIFY(pictured);
+}
+
+void TestProgressScreens::printButtonsPreview_data()
+{
+    QTest::addColumn<bool>("monitor");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("生产进程表") << false << "打印"
+                                << "生产进程明细报表";
+    QTest::newRow("生产明细监控") << true << "打印预览"
+                                  << "生产明细监控表";
+}
+
+void TestProgressScreens::printButtonsPreview()
+{
+    QFETCH(bool, monitor);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    Tproductcrtlfrm screen;
+    screen.showOrder(QStringLiteral("P1"));
+    Tmxjiankong departments(QStringLiteral("P1"));
+    departments.load();
+    QString shown;
+    QTimer::singleShot(0, qApp, [&shown] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            shown = preview->windowTitle();
+            preview->close();
+        }
+    });
+    (monitor ? departments.button(caption) : screen.button(caption))->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown, title);
 }
 
 QTEST_MAIN(TestProgressScreens)
