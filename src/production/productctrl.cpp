@@ -98,7 +98,7 @@ Tproductcrtlfrm::Tproductcrtlfrm(QWidget* parent) : QWidget(parent)
     name_ = displayBox(this, 160);
     total_ = displayBox(this, 80);
     makedate_ = displayBox(this, 100);
-    addField(fields, 0, QStringLiteral("制单号"), order_, 4);
+    addField(fields, 0, QStringLiteral("制单号:"), order_, 4);
     addField(fields, 1, QStringLiteral("制单名称:"), name_, 4);
     addField(fields, 2, QStringLiteral("数量:"), total_, 4);
     addField(fields, 3, QStringLiteral("日期:"), makedate_, 4);
@@ -133,12 +133,13 @@ Tproductcrtlfrm::Tproductcrtlfrm(QWidget* parent) : QWidget(parent)
     onClicked(buttons_[3], [this] { groupStats(); });
     onClicked(buttons_[4], [this] { print(); });
     connect(buttons_[5], &QPushButton::clicked, this, &QWidget::close);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { guarded([this] { showDetail(); }); });
+    connect(grid_, &QTableView::doubleClicked, this,
+            [this] { guarded([this] { showDetail(); }, this); });
     // A number picked from the list, or typed and confirmed, is shown at once.
     connect(order_, &QComboBox::currentIndexChanged, this,
-            [this] { guarded([this] { query(); }); });
+            [this] { guarded([this] { query(); }, this); });
     connect(order_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
-        if (makeid() != shownOrder_) guarded([this] { query(); });
+        if (makeid() != shownOrder_) guarded([this] { query(); }, this);
     });
     connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { refreshChart(); });
@@ -149,7 +150,7 @@ Tproductcrtlfrm::Tproductcrtlfrm(QWidget* parent) : QWidget(parent)
 void Tproductcrtlfrm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!ordersLoaded_) guarded([this] { loadOrders(); });
+    if (!ordersLoaded_) guarded([this] { loadOrders(); }, this);
 }
 
 QChart* Tproductcrtlfrm::chart() const
