@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -86,8 +87,14 @@ public:
     {
         header_ = workbook_add_format(book_);
         format_set_bold(header_);
+        title_ = workbook_add_format(book_);
+        format_set_bold(title_);
+        format_set_font_size(title_, 16);
+        format_set_align(title_, LXW_ALIGN_CENTER);
+        format_set_align(title_, LXW_ALIGN_VERTICAL_CENTER);
     }
     lxw_format* header() const { return header_; }
+    lxw_format* title() const { return title_; }
     lxw_format* numeric(const QString& numberFormat)
     {
         lxw_format*& format = byText_[numberFormat];
@@ -101,6 +108,7 @@ public:
 private:
     lxw_workbook* book_;
     lxw_format* header_;
+    lxw_format* title_;
     QHash<QString, lxw_format*> byText_;
 };
 
@@ -190,7 +198,25 @@ QString newExportPath(const QString& title)
     return path;
 }
 
+// The folder the user last saved a sheet to on this workstation (the user's settings).
+QSettings& exportSettings()
+{
+    static QSettings store(QStringLiteral("ventrel"), QStringLiteral("export"));
+    return store;
+}
+
+QString lastFolder()
+{
+    const QString folder = exportSettings().value(QStringLiteral("folder")).toString();
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
 }  // namespace
+
+int captionRow(const Sheet& sheet)
+{
+    return (sheet.title.trimmed().isEmpty() ? 1 : 2) + int(sheet.headLines.size());
+}
 
 Sheet fromModel(const QAbstractItemModel& model, const QList<ColumnKind>& kinds)
 {
@@ -217,8 +243,9 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
         if (error) *error = why;
         return false;
     };
-    if (sheet.rows.size() >= kMaxRows)
-        return fail(QStringLiteral("记录太多：电子表格最多 %1 行。").arg(kMaxRows - 1));
+    if (sheet.rows.size() + captionRow(sheet) > kMaxRows)
+        return fail(
+            QStringLiteral("记录太多：电子表格最多 %1 行。").arg(kMaxRows - captionRow(sheet)));
     if (sheet.columns.size() > kMaxColumns)
         return fail(QStringLiteral("列太多：电子表格最多 %1 列。").arg(kMaxColumns));
 
@@ -236,10 +263,32 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
     auto keep = [&first](lxw_error e) {
         if (first == LXW_NO_ERROR) first = e;
     };
+    const int captions = captionRow(sheet) - 1;  // from 0
+    int line = 0;
+    if (!sheet.title.trimmed().isEmpty()) {
+        const int last = qMax(0, int(sheet.columns.size()) - 1);
+        const QByteArray title = sheet.title.trimmed().left(kMaxTextLength).toUtf8();
+        keep(worksheet_set_row(page, 0, 24, nullptr));
+        if (last > 0)
+            keep(worksheet_merge_range(page, 0, 0, 0, lxw_col_t(last), title.constData(),
+                                       formats.title()));
+        else
+            keep(worksheet_write_string(page, 0, 0, title.constData(), formats.title()));
+        ++line;
+    }
+    QList<int> headWidths;  // what the head lines need of each column
+    for (const QStringList& texts : sheet.headLines) {
+        for (int c = 0; c < texts.size() && c < kMaxColumns; ++c) {
+            keep(writeText(page, line, c, texts[c]));
+            while (headWidths.size() <= c) headWidths << 0;
+            headWidths[c] = qMax(headWidths[c], displayWidth(texts[c].trimmed()));
+        }
+        ++line;
+    }
     for (int c = 0; c < sheet.columns.size(); ++c) {
         const Column& column = sheet.columns[c];
-        keep(writeText(page, 0, c, column.caption, formats.header()));
-        int width = displayWidth(column.caption.trimmed());
+        keep(writeText(page, captions, c, column.caption, formats.header()));
+        int width = qMax(displayWidth(column.caption.trimmed()), headWidths.value(c));
         for (int r = 0; r < sheet.rows.size() && r < kWidthSampleRows; ++r)
             width =
                 qMax(width,
@@ -247,11 +296,11 @@ bool write(const Sheet& sheet, const QString& path, QString* error)
         keep(worksheet_set_column(page, lxw_col_t(c), lxw_col_t(c), qBound(6, width + 2, 60),
                                   nullptr));
     }
-    worksheet_freeze_panes(page, 1, 0);
+    worksheet_freeze_panes(page, lxw_row_t(captions + 1), 0);
     for (int r = 0; r < sheet.rows.size(); ++r) {
         const QVariantList& row = sheet.rows[r];
         for (int c = 0; c < sheet.columns.size(); ++c)
-            keep(writeCell(page, formats, r + 1, c, sheet.columns[c], row.value(c)));
+            keep(writeCell(page, formats, captions + 1 + r, c, sheet.columns[c], row.value(c)));
     }
     const lxw_error closed = workbook_close(book);
     if (first == LXW_NO_ERROR && closed == LXW_NO_ERROR) return true;
@@ -297,6 +346,25 @@ Outcome exportAndOpen(const Sheet& sheet, const QString& title, QWidget* parent)
         QFile::remove(path);
     }
     return Outcome::Saved;
+}
+
+Outcome saveAndOpen(const Sheet& sheet, const QString& fileName, QWidget* parent,
+                    QString* savedPath)
+{
+    QString name = fileName;
+    if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name.chop(5);
+    name = safeFileName(name);
+    const QString path = desktop().chooseSavePath(
+        parent, QDir(lastFolder()).filePath(name + QStringLiteral(".xlsx")));
+    if (path.isEmpty()) return Outcome::Cancelled;
+    QString error;
+    if (!write(sheet, path, &error)) {
+        msg::error(QStringLiteral("导出失败。\n") + error, QStringLiteral("错误"), parent);
+        return Outcome::Failed;
+    }
+    exportSettings().setValue(QStringLiteral("folder"), QFileInfo(path).absolutePath());
+    if (savedPath) *savedPath = path;
+    return desktop().open(path) ? Outcome::Opened : Outcome::Saved;
 }
 
 }  // namespace xlsx

@@ -1,9 +1,10 @@
 #pragma once
 // Lists to spreadsheets. A sheet is written as an .xlsx file: the column captions in row 1 and
-// one row per record from row 2, every cell typed by its column's kind. Counts, numbers and
-// money become numbers (money exactly as stored, shown with its places through the cell's number
-// format), dates become dates, and text stays text, so an employee or order number "0012" never
-// turns into 12.
+// one row per record from row 2, every cell typed by its column's kind. A sheet laid out as a
+// finished report puts a title and lines of its own (an order number, say) above the captions.
+// Counts, numbers and money become numbers (money exactly as stored, shown with its places through
+// the cell's number format), dates become dates, and text stays text, so an employee or order
+// number "0012" never turns into 12.
 //
 // exportAndOpen() then hands the file to the desktop's spreadsheet program, the way a new
 // workbook used to appear on screen; where no program is registered for .xlsx the user saves it
@@ -13,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QAbstractItemModel;
@@ -30,7 +32,14 @@ struct Sheet {
     QString name;  // the worksheet's tab; empty gives "Sheet1"
     QList<Column> columns;
     QList<QVariantList> rows;  // one value per column, as read; NULL leaves the cell empty
+    // Above the captions: a title in row 1 (bold, larger, across the columns) when given, then
+    // these lines, each a row of texts from column 1 on. The captions follow in the next row.
+    QString title;
+    QList<QStringList> headLines;
 };
+
+// The row (from 1) of a sheet's column captions: the records follow from the row below it.
+int captionRow(const Sheet& sheet);
 
 // The rows of any list model: captions from its horizontal header, values from its cells (the
 // edit role where the model answers it, else the text shown). kinds[i] is column i's kind; a
@@ -59,5 +68,12 @@ enum class Outcome { Opened, Saved, Cancelled, Failed };
 // Writes the sheet to a new file named after title and opens it; where nothing opens it, the
 // user chooses where to save it. A failure to write is shown in the standard error box.
 Outcome exportAndOpen(const Sheet& sheet, const QString& title, QWidget* parent = nullptr);
+
+// Asks where to save the sheet (the save dialog, suggesting fileName in the folder the user
+// saved to last time on this workstation), writes it there and opens it: Opened, or Saved when
+// nothing opened it, or Cancelled; a failure to write is shown (Failed). *savedPath gets the
+// file written.
+Outcome saveAndOpen(const Sheet& sheet, const QString& fileName, QWidget* parent = nullptr,
+                    QString* savedPath = nullptr);
 
 }  // namespace xlsx

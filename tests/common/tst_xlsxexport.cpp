@@ -1,3 +1,4 @@
+#include "common/columnkind.h"
 #include "common/xlsxexport.h"
 #include "support/fakemessages.h"
 #include "xlsxreadback.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 class TestXlsxExport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cellsKeepTheirKinds_data();
     void cellsKeepTheirKinds();
     void captionsInRowOneAndRecordsBelow();
@@ -21,12 +24,23 @@ private slots:
     void fileReachesTheUser_data();
     void fileReachesTheUser();
     void unwritablePlaceIsReported();
+    void titleAndLinesAboveTheCaptions_data();
+    void titleAndLinesAboveTheCaptions();
+    void savedWhereTheUserChooses_data();
+    void savedWhereTheUserChooses();
 
 private:
     QTemporaryDir dir_;
 };
 
 Q_DECLARE_METATYPE(ColumnKind)
+
+void TestXlsxExport::initTestCase()
+{
+    // The folder remembered between saves lives in the user's settings: keep the tests' apart.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath("settings"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath("settings"));
+}
 
 void TestXlsxExport::cellsKeepTheirKinds_data()
 {
@@ -254,6 +268,109 @@ void TestXlsxExport::unwritablePlaceIsReported()
     QVERIFY(!xlsx::write(sheet, path, &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestXlsxExport::titleAndLinesAboveTheCaptions_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("captionRow");
+    QTest::newRow("title and one line") << "生产明细监控表" << 1 << 3;
+    QTest::newRow("title only") << "生产明细监控表" << 0 << 2;
+    QTest::newRow("one line only") << "" << 1 << 2;
+    QTest::newRow("neither: captions in row 1") << "" << 0 << 1;
+}
+
+void TestXlsxExport::titleAndLinesAboveTheCaptions()
+{
+    QFETCH(QString, title);
+    QFETCH(int, lines);
+    QFETCH(int, captionRow);
+    xlsx::Sheet sheet;
+    sheet.title = title;
+    if (lines > 0) sheet.headLines = {{QStringLiteral("制单号"), QStringLiteral("0007-长款风衣")}};
+    sheet.columns = {{QStringLiteral("工序号"), ColumnKind::Count},
+                     {QStringLiteral("工序名称")},
+                     {QStringLiteral("3号车间"), ColumnKind::Count}};
+    sheet.rows = {{1, QStringLiteral("裁剪"), qlonglong(12)}, {2, QStringLiteral("车袖"), -3}};
+    QCOMPARE(xlsx::captionRow(sheet), captionRow);
+    const QString path = dir_.filePath(QStringLiteral("report.xlsx"));
+    QString error;
+    QVERIFY2(xlsx::write(sheet, path, &error), qPrintable(error));
+    const XlsxReadback book(path);
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    if (!title.isEmpty()) {
+        QCOMPARE(book.cell(QStringLiteral("A1")).text, title);
+        QCOMPARE(book.mergedRanges(), QStringList{QStringLiteral("A1:C1")});
+    } else {
+        QVERIFY(book.mergedRanges().isEmpty());
+    }
+    if (lines > 0) QCOMPARE(book.row(captionRow - 1), (QStringList{"制单号", "0007-长款风衣"}));
+    QCOMPARE(book.row(captionRow), (QStringList{"工序号", "工序名称", "3号车间"}));
+    QCOMPARE(book.row(captionRow + 1), (QStringList{"1", "裁剪", "12"}));
+    QCOMPARE(book.row(captionRow + 2), (QStringList{"2", "车袖", "-3"}));
+    const QString pieces = QStringLiteral("C%1").arg(captionRow + 2);
+    QCOMPARE(book.cell(pieces).type, QStringLiteral("n"));
+    QCOMPARE(book.lastRow(), captionRow + 2);
+    // Every column is as wide as its widest text, the head line's included.
+    for (int c = 0; c < 3; ++c) QVERIFY(book.columnWidth(c) >= 6);
+    if (lines > 0) QVERIFY(book.columnWidth(1) >= displayWidth(QStringLiteral("0007-长款风衣")));
+}
+
+void TestXlsxExport::savedWhereTheUserChooses_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("saveAs");  // relative to the test's directory; empty: cancel
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("saved and opened") << true << "picked/监控.xlsx" << int(xlsx::Outcome::Opened);
+    QTest::newRow("saved, nothing opens it")
+        << false << "picked/监控.xlsx" << int(xlsx::Outcome::Saved);
+    QTest::newRow("cancelled") << true << "" << int(xlsx::Outcome::Cancelled);
+    QTest::newRow("the place cannot be written")
+        << true << "missing/folder/x.xlsx" << int(xlsx::Outcome::Failed);
+}
+
+void TestXlsxExport::savedWhereTheUserChooses()
+{
+    QFETCH(bool, opens);
+    QFETCH(QString, saveAs);
+    QFETCH(int, outcome);
+    QDir(dir_.path()).mkpath(QStringLiteral("picked"));
+    QDir(dir_.path()).mkpath(QStringLiteral("before"));
+    QSettings(QStringLiteral("ventrel"), QStringLiteral("export"))
+        .setValue(QStringLiteral("folder"), dir_.filePath(QStringLiteral("before")));
+    FakeMessages messages;
+    RecordingDesktop desktop;
+    desktop.opens = opens;
+    desktop.saveAs = saveAs.isEmpty() ? QString() : dir_.filePath(saveAs);
+    xlsx::Sheet sheet;
+    sheet.columns = {{QStringLiteral("工序号"), ColumnKind::Count}};
+    sheet.rows = {{7}};
+
+    QString saved;
+    QCOMPARE(int(xlsx::saveAndOpen(sheet, QStringLiteral("生产/监控 D1"), nullptr, &saved)),
+             outcome);
+    // The dialog suggests the name, made fit for a file, in the folder saved to last.
+    QCOMPARE(desktop.suggested.size(), 1);
+    QCOMPARE(QFileInfo(desktop.suggested.first()).fileName(), QStringLiteral("生产_监控_D1.xlsx"));
+    QCOMPARE(QFileInfo(desktop.suggested.first()).absolutePath(),
+             QFileInfo(dir_.filePath(QStringLiteral("before"))).absoluteFilePath());
+    const bool written =
+        outcome == int(xlsx::Outcome::Opened) || outcome == int(xlsx::Outcome::Saved);
+    QCOMPARE(saved, written ? desktop.saveAs : QString());
+    QCOMPARE(desktop.opened, written ? QStringList{desktop.saveAs} : QStringList());
+    if (written) {
+        const XlsxReadback book(saved);
+        QVERIFY2(book.ok(), qPrintable(book.error()));
+        QCOMPARE(book.row(2), QStringList{QStringLiteral("7")});
+    }
+    QCOMPARE(messages.shown.size(), outcome == int(xlsx::Outcome::Failed) ? 1 : 0);
+    // The next save starts where this one went.
+    desktop.saveAs.clear();
+    xlsx::saveAndOpen(sheet, QStringLiteral("x"));
+    QCOMPARE(QFileInfo(desktop.suggested.last()).absolutePath(),
+             QFileInfo(dir_.filePath(written ? QStringLiteral("picked") : QStringLiteral("before")))
+                 .absoluteFilePath());
 }
 
 QTEST_MAIN(TestXlsxExport)

@@ -115,7 +115,15 @@ XlsxReadback::XlsxReadback(const QString& path)
     QString reference;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("col")) {
+            const auto a = xml.attributes();
+            const int first = a.value(QLatin1String("min")).toInt();
+            const int last = a.value(QLatin1String("max")).toInt();
+            for (int c = first; c <= last && c - first < 16384; ++c)
+                widths_.insert(c - 1, a.value(QLatin1String("width")).toDouble());
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("mergeCell")) {
+            merged_ << xml.attributes().value(QLatin1String("ref")).toString();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("c")) {
             const auto a = xml.attributes();
             reference = a.value(QLatin1String("r")).toString();
             current = {};

@@ -25,6 +25,10 @@ public:
     QString sheetName() const { return sheetName_; }
     XlsxCell cell(const QString& reference) const { return cells_.value(reference); }
     int lastRow() const { return lastRow_; }
+    // The width a column (from 0) was given, in characters; 0 when it has the default width.
+    double columnWidth(int column) const { return widths_.value(column); }
+    // The merged ranges of the sheet, as "A1:D1".
+    QStringList mergedRanges() const { return merged_; }
     // The shown form of every cell of a row, A onwards up to the last cell of that row: a text
     // as it is, a number in its shortest form.
     QStringList row(int row) const;
@@ -34,6 +38,8 @@ private:
     QString error_;
     QString sheetName_;
     QHash<QString, XlsxCell> cells_;
+    QHash<int, double> widths_;
+    QStringList merged_;
     int lastRow_ = 0;
 };
 
