@@ -6,7 +6,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGraphicsScene>
+#include <QHorizontalBarSeries>
 #include <QPainter>
 #include <QValueAxis>
 
@@ -17,17 +19,24 @@ namespace production {
 
 namespace {
 
-QBarSeries* barSeries(QChart* chart)
+QAbstractBarSeries* barSeries(QChart* chart)
 {
     const QList<QAbstractSeries*> all = chart->series();
     for (QAbstractSeries* s : all)
-        if (auto* bars = qobject_cast<QBarSeries*>(s)) return bars;
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(s)) return bars;
     return nullptr;
+}
+
+// Horizontal bars list the categories from the top down: the chart holds them in reverse (a
+// category axis cannot be reversed under bars), and these helpers translate.
+bool listedDownwards(QChart* chart)
+{
+    return qobject_cast<QHorizontalBarSeries*>(barSeries(chart)) != nullptr;
 }
 
 QBarSet* barSet(QChart* chart, int set)
 {
-    QBarSeries* bars = barSeries(chart);
+    QAbstractBarSeries* bars = barSeries(chart);
     if (!bars || set < 0 || set >= bars->count()) return nullptr;
     return bars->barSets().at(set);
 }
@@ -35,7 +44,7 @@ QBarSet* barSet(QChart* chart, int set)
 }  // namespace
 
 void setBars(QChart* chart, const QString& title, const QStringList& categories,
-             const QList<BarSet>& sets)
+             const QList<BarSet>& sets, Qt::Orientation bars)
 {
     chart->removeAllSeries();
     const QList<QAbstractAxis*> axes = chart->axes();
@@ -45,12 +54,15 @@ void setBars(QChart* chart, const QString& title, const QStringList& categories,
     }
     chart->setTitle(title);
     if (categories.isEmpty()) return;
-    auto* series = new QBarSeries;
+    const bool horizontal = bars == Qt::Horizontal;
+    QAbstractBarSeries* series =
+        horizontal ? static_cast<QAbstractBarSeries*>(new QHorizontalBarSeries) : new QBarSeries;
     double top = 0;
+    const auto position = [&](int i) { return horizontal ? int(categories.size()) - 1 - i : i; };
     for (const BarSet& s : sets) {
         auto* set = new QBarSet(s.name);
         for (int i = 0; i < categories.size(); ++i) {
-            const double v = s.values.value(i);
+            const double v = s.values.value(position(i));
             set->append(v);
             top = std::max(top, v);
         }
@@ -59,8 +71,16 @@ void setBars(QChart* chart, const QString& title, const QStringList& categories,
     }
     chart->addSeries(series);
     auto* x = new QBarCategoryAxis;
-    x->append(categories);
-    chart->addAxis(x, Qt::AlignBottom);
+    for (int i = 0; i < categories.size(); ++i) x->append(categories[position(i)]);
+    if (categories.size() > 12) {
+        // A longer list: smaller type for its labels; a list too long for any label to fit goes
+        // without them (the bars keep the grid's order, and the title names what matters).
+        QFont small = x->labelsFont();
+        small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.8));
+        x->setLabelsFont(small);
+        x->setLabelsVisible(categories.size() <= 25);
+    }
+    chart->addAxis(x, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     series->attachAxis(x);
     // Whole-number ticks at a round step (1, 2 or 5 times a power of ten), about five of them,
     // with room above the highest bar.
@@ -81,7 +101,7 @@ void setBars(QChart* chart, const QString& title, const QStringList& categories,
     y->setRange(0, step * (ticks - 1));
     y->setTickCount(ticks);
     y->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(y, Qt::AlignLeft);
+    chart->addAxis(y, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(y);
     chart->legend()->setVisible(sets.size() > 1);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -92,7 +112,10 @@ void highlightBars(QChart* chart, int set, const QList<int>& indexes)
     QBarSet* s = barSet(chart, set);
     if (!s) return;
     s->deselectAllBars();
-    s->selectBars(indexes);
+    QList<int> bars = indexes;
+    if (listedDownwards(chart))
+        for (int& i : bars) i = s->count() - 1 - i;
+    s->selectBars(bars);
 }
 
 QChartView* chartView(QWidget* parent)
@@ -141,9 +164,13 @@ QImage chartImage(QChart* chart, const QSizeF& sizeMm)
 
 QStringList barCategories(QChart* chart)
 {
-    const QList<QAbstractAxis*> axes = chart->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> axes = chart->axes();
     for (QAbstractAxis* axis : axes)
-        if (auto* x = qobject_cast<QBarCategoryAxis*>(axis)) return x->categories();
+        if (auto* x = qobject_cast<QBarCategoryAxis*>(axis)) {
+            QStringList categories = x->categories();
+            if (listedDownwards(chart)) std::reverse(categories.begin(), categories.end());
+            return categories;
+        }
     return {};
 }
 
@@ -152,6 +179,7 @@ QList<double> barValues(QChart* chart, int set)
     QList<double> values;
     if (QBarSet* s = barSet(chart, set))
         for (int i = 0; i < s->count(); ++i) values << s->at(i);
+    if (listedDownwards(chart)) std::reverse(values.begin(), values.end());
     return values;
 }
 
@@ -160,6 +188,8 @@ QList<int> highlightedBars(QChart* chart, int set)
     QBarSet* s = barSet(chart, set);
     if (!s) return {};
     QList<int> selected = s->selectedBars();
+    if (listedDownwards(chart))
+        for (int& i : selected) i = s->count() - 1 - i;
     std::sort(selected.begin(), selected.end());
     return selected;
 }

@@ -17,10 +17,12 @@ struct BarSet {
     QList<double> values;  // one per category
 };
 
-// A vertical bar chart of the sets over the categories, with a legend and a value axis from 0.
-// Replaces whatever the chart showed before; an empty category list leaves it empty.
+// A bar chart of the sets over the categories, with a legend and a value axis from 0. Vertical
+// bars stand on the categories from left to right; horizontal bars list them from the top down
+// (a long list, such as an order's processes, stays readable). Replaces whatever the chart
+// showed before; an empty category list leaves it empty.
 void setBars(QChart* chart, const QString& title, const QStringList& categories,
-             const QList<BarSet>& sets);
+             const QList<BarSet>& sets, Qt::Orientation bars = Qt::Vertical);
 // Draws the bars at the given category indexes of one set in red (the bottleneck, say).
 void highlightBars(QChart* chart, int set, const QList<int>& indexes);
 

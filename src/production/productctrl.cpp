@@ -57,10 +57,14 @@ QLineEdit* displayBox(QWidget* parent, int width)
 
 QList<int> bottleneck(const QList<std::pair<qint64, qint64>>& requiredFinished)
 {
+    // Work has reached the processes up to the last one with pieces finished; those after it are
+    // still to come, not behind.
+    qsizetype reached = requiredFinished.size();
+    while (reached > 0 && requiredFinished[reached - 1].second <= 0) --reached;
     QList<int> lowest;
     qint64 lowRequired = 0;
     qint64 lowFinished = 0;
-    for (int i = 0; i < requiredFinished.size(); ++i) {
+    for (int i = 0; i < reached; ++i) {
         const auto [required, finished] = requiredFinished[i];
         if (required <= 0) continue;
         // finished / required against the lowest share so far, exactly.
@@ -257,9 +261,15 @@ void Tproductcrtlfrm::refreshChart()
     QStringList behindNames;
     for (int i : behind) behindNames << categories.at(i);
     QString title = QStringLiteral("要求件数与完成件数");
-    if (!behindNames.isEmpty())
+    // A title names three bottlenecks at most; the red bars show them all.
+    if (behindNames.size() > 3)
+        title += QStringLiteral("（瓶颈工序：%1 等 %2 道）")
+                     .arg(behindNames.mid(0, 3).join(QStringLiteral("、")))
+                     .arg(behindNames.size());
+    else if (!behindNames.isEmpty())
         title += QStringLiteral("（瓶颈工序：%1）").arg(behindNames.join(QStringLiteral("、")));
-    setBars(chart(), title, categories, {required, finished});
+    // Processes from the top down, as in the grid: a long list stays readable.
+    setBars(chart(), title, categories, {required, finished}, Qt::Horizontal);
     highlightBars(chart(), 0, behind);
     highlightBars(chart(), 1, behind);
 }

@@ -88,9 +88,11 @@ private:
     bool ordersLoaded_ = false;
 };
 
-// The bottleneck among processes (required, finished): the indexes of the lowest finished share,
-// every one of them when several share it. Processes that require nothing are not judged, and
-// when even the lowest share is complete there is no bottleneck.
+// The bottleneck among processes (required, finished), in process order: the indexes of the
+// lowest finished share, every one of them when several share it. Only the processes work has
+// reached are judged (up to the last one with pieces finished: those after it are still to
+// come); processes that require nothing are not judged, and when even the lowest share is
+// complete there is no bottleneck.
 QList<int> bottleneck(const QList<std::pair<qint64, qint64>>& requiredFinished);
 
 }  // namespace production

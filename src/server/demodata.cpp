@@ -217,6 +217,13 @@ void orders(db::Connection& c)
         {"TX2601", "校服T恤", "晨光校服有限公司", "衬衫五色", 6, 20, "18.80", tshirtProcesses()},
         {"SH2602", "女装短袖衬衫", "华联服饰贸易有限公司", "衬衫五色", 2, 35, "35.00",
          shirtProcesses().mid(0, 22)},
+        // Orders the factory finished and shipped before the current period; the closed month
+        // pays their pieces.
+        {"SH2512", "男装长袖衬衫", "华联服饰贸易有限公司", "衬衫五色", 65, -35, "38.50",
+         shirtProcesses()},
+        {"XK2512", "男装西裤", "远东制衣进出口公司", "西裤三色", 64, -35, "52.00",
+         trouserProcesses()},
+        {"TX2512", "校服T恤", "晨光校服有限公司", "衬衫五色", 63, -35, "18.80", tshirtProcesses()},
     };
     for (const DemoOrder& o : list) {
         const QString makeid = QString::fromUtf8(o.makeid);
@@ -232,7 +239,7 @@ void orders(db::Connection& c)
         db::Query sq(QStringLiteral("SELECT ma FROM vm_mazu WHERE kid=:k ORDER BY id"), c);
         sq.bind(QStringLiteral(":k"), kid).exec();
         while (sq.next()) sizes << sq.value(0).toString();
-        const int colourCount = makeid == QLatin1String("TX2601") ? 2 : int(colours.size());
+        const int colourCount = makeid.startsWith(QLatin1String("TX")) ? 2 : int(colours.size());
         int total = 0;
         for (int i = 0; i < colourCount; ++i)
             for (int j = 0; j < sizes.size(); ++j) {

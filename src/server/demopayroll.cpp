@@ -9,11 +9,16 @@
 #include "server/demodata.h"
 #include "server/payprocs.h"
 #include "server/paysheetprocs.h"
+#include "server/progressprocs.h"
 #include "server/punchprocs.h"
+#include "server/rowwriter.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QTime>
+
+#include <algorithm>
 
 namespace demo {
 
@@ -34,7 +39,7 @@ void wageItems(db::Connection& c)
             .bind(QStringLiteral(":t"), QString::fromUtf8(type))
             .exec();
     // Group leaders earn 3% on top; sewers with 26 days or more get the full-attendance bonus;
-    // group leaders, cutters and finishers, who are not paid by the piece, have a basic wage.
+    // everybody has a basic wage, sewers a guaranteed minimum under their pieces.
     const struct {
         const char* position;
         const char* item;
@@ -49,6 +54,7 @@ void wageItems(db::Connection& c)
         {"裁剪工", "底薪", "2600", "1", "31", "出勤天数"},
         {"后整工", "底薪", "2400", "1", "31", "出勤天数"},
         {"组长", "底薪", "3000", "1", "31", "出勤天数"},
+        {"车工", "底薪", "1800", "1", "31", "出勤天数"},
     };
     for (const auto& r : rules)
         db::Query(QStringLiteral("INSERT INTO zhiweitc(zhiweiid, sysid, ticheng, beizhu, condone, "
@@ -189,23 +195,72 @@ void meals(db::Connection& c, const QDate& from, const QDate& last)
     procs::insertPunches(c, list);
 }
 
-// The previous period's work: the sewing room hands in the coupons of the shirt order's first
-// six processes by hand (120 pieces a process on every scheduled day), and the cutting room
-// works two hours of hourly work on Saturdays. Then the month is computed and closed, so the
-// pay sheet and the closed-month query open with content.
+// The previous period's work: the orders shipped before the current period were cut, sewn,
+// checked and packed in it, every process of each collected in full, in parts of up to 60
+// pieces handed in by hand by the workers of the process's department on their scheduled days;
+// the cutting room works two hours of hourly work on Saturdays. Then the month is computed and
+// closed, so the pay sheet and the closed-month query open with content.
+void finishedOrders(db::Connection& c, const Period& previous)
+{
+    struct Shift {
+        QString personnelid;
+        QString personnelname;
+        QDate day;
+    };
+    QHash<QString, QList<Shift>> shifts;  // by department, day by day
+    db::Query s(QStringLiteral("SELECT p.deptname, p.personnelid, p.personnelname, s.pdate FROM "
+                               "paiban s JOIN personnel p ON p.personnelid = s.personnelid WHERE "
+                               "s.pdate > :a AND s.pdate <= :b ORDER BY s.pdate, p.personnelid"),
+                c);
+    s.bind(QStringLiteral(":a"), previous.start).bind(QStringLiteral(":b"), previous.end).exec();
+    while (s.next())
+        shifts[s.value(0).toString()].append(
+            {s.value(1).toString(), s.value(2).toString(), s.date(QStringLiteral("pdate"))});
+
+    db::Query w(QStringLiteral("SELECT w.makeid, w.workid, w.workname, w.price, z.makeidtotal "
+                               "FROM workname w JOIN zhdan z ON z.makeid = w.makeid WHERE "
+                               "z.saledate < :a ORDER BY w.makeid, w.workid"),
+                c);
+    w.bind(QStringLiteral(":a"), previous.end.addDays(7)).exec();
+    struct Process {
+        QString makeid;
+        int workid;
+        QString workname;
+        QVariant price;
+        int pieces;
+    };
+    QList<Process> processes;
+    while (w.next())
+        processes.append({w.value(0).toString(), w.value(1).toInt(), w.value(2).toString(),
+                          w.value(3), w.value(4).toInt()});
+
+    procs::RowWriter records(c, QStringLiteral("countmakeid"),
+                             {QStringLiteral("personnelid:text"),
+                              QStringLiteral("personnelname:text"), QStringLiteral("deptname:text"),
+                              QStringLiteral("makeid:text"), QStringLiteral("workid:integer"),
+                              QStringLiteral("workname:text"), QStringLiteral("price:numeric"),
+                              QStringLiteral("amount:integer"), QStringLiteral("makedate:date")});
+    QHash<QString, int> next;  // the next shift of each department to take a part
+    for (const Process& p : processes) {
+        const procs::Stage stage = procs::processStage(p.workname);
+        const QString dept = stage == procs::Stage::Cutting  ? QStringLiteral("裁床部")
+                             : stage == procs::Stage::Sewing ? QStringLiteral("车缝部")
+                                                             : QStringLiteral("后整部");
+        const QList<Shift>& crew = shifts.value(dept);
+        if (crew.isEmpty()) continue;
+        for (int done = 0; done < p.pieces; done += 60) {
+            // The parts of a process follow the days, so an order moves through the month.
+            const Shift& who = crew[(next[dept]++ * 7) % crew.size()];
+            records.add({who.personnelid, who.personnelname, dept, p.makeid, p.workid, p.workname,
+                         p.price, std::min(60, p.pieces - done), who.day});
+        }
+    }
+    records.flush();
+}
+
 void closedMonth(db::Connection& c, const Period& previous)
 {
-    db::Query(QStringLiteral("INSERT INTO countmakeid(personnelid, personnelname, deptname, "
-                             "makeid, workid, workname, price, amount, makedate) SELECT "
-                             "p.personnelid, p.personnelname, p.deptname, w.makeid, w.workid, "
-                             "w.workname, w.price, 120, s.pdate FROM paiban s JOIN personnel p ON "
-                             "p.personnelid = s.personnelid JOIN workname w ON w.makeid = "
-                             "'SH2601' AND w.workid <= 6 WHERE p.deptname = '车缝部' AND s.pdate "
-                             "> :a AND s.pdate <= :b"),
-              c)
-        .bind(QStringLiteral(":a"), previous.start)
-        .bind(QStringLiteral(":b"), previous.end)
-        .exec();
+    finishedOrders(c, previous);
     db::Query hours(QStringLiteral("INSERT INTO workertime(personnelid, personnelname, deptname, "
                                    "worktime, price, total, sintime, servertime, beizhu) SELECT "
                                    "personnelid, personnelname, deptname, 2, 15, 30, :t, :t2, "

@@ -51,12 +51,15 @@ QDate collectionDay(const Period& current, int daysBack)
     return day > current.start ? day : current.start.addDays(1);
 }
 
-// Orders dated before the current period move to its first day.
+// Orders under way dated before the current period move to its first day; orders shipped
+// before it stay where they are.
 void ordersInPeriod(db::Connection& c, const Period& current)
 {
-    db::Query(QStringLiteral("UPDATE zhdan SET makedate=:s WHERE makedate < :t"), c)
+    db::Query(QStringLiteral("UPDATE zhdan SET makedate=:s WHERE makedate < :t AND saledate >= :u"),
+              c)
         .bind(QStringLiteral(":s"), current.start)
         .bind(QStringLiteral(":t"), current.start)
+        .bind(QStringLiteral(":u"), current.start)
         .exec();
 }
 

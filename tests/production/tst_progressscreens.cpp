@@ -327,7 +327,12 @@ void TestProgressScreens::bottleneck_data()
     using Figures = QList<std::pair<qint64, qint64>>;
     QTest::addColumn<Figures>("figures");  // required, finished
     QTest::addColumn<QList<int>>("lowest");
-    QTest::newRow("one behind") << Figures{{100, 50}, {100, 110}, {100, 0}} << QList<int>{2};
+    QTest::newRow("one behind") << Figures{{100, 50}, {100, 110}, {100, 90}} << QList<int>{0};
+    QTest::newRow("one with nothing before others with pieces")
+        << Figures{{100, 50}, {100, 0}, {100, 90}} << QList<int>{1};
+    QTest::newRow("processes not reached yet are not behind")
+        << Figures{{100, 80}, {100, 40}, {100, 90}, {100, 0}, {100, 0}} << QList<int>{1};
+    QTest::newRow("nothing started: none") << Figures{{100, 0}, {100, 0}} << QList<int>();
     QTest::newRow("ties all") << Figures{{100, 50}, {40, 20}, {10, 9}} << QList<int>{0, 1};
     QTest::newRow("shares, not pieces") << Figures{{100, 30}, {10, 2}} << QList<int>{1};
     QTest::newRow("a process requiring nothing is not judged")

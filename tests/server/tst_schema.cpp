@@ -213,7 +213,7 @@ void TestSchema::demoHasAClerkWithFewerRights()
 void TestSchema::demoOrdersAreConsistent()
 {
     open(testdb::freshDatabase(true));
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM zhdan")).scalar().toInt(), 5);
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM zhdan")).scalar().toInt(), 8);
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM customer")).scalar().toInt(), 3);
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM colortitle")).scalar().toInt(), 2);
     // Every order: breakdown sum = quantity, 20 to 60 processes numbered from 1, each priced from
@@ -238,7 +238,7 @@ void TestSchema::demoOrdersAreConsistent()
         QCOMPARE(q.value(6).toInt(), 1);
         QCOMPARE(q.value(7).toInt(), q.value(3).toInt());
     }
-    QCOMPARE(orders, 5);
+    QCOMPARE(orders, 8);
     // Two orders are cut: three lots, one of a single size and one of eight.
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM cutlot")).scalar().toInt(), 3);
     QCOMPARE(Query(QStringLiteral(
@@ -349,7 +349,7 @@ void TestSchema::demoPayInputs()
     QCOMPARE(count("SELECT count(*) FROM gzlabel WHERE biao = 0"), 3);
     QCOMPARE(count("SELECT count(*) FROM zhiweitc z JOIN zhiwei p ON p.zhiweiid = z.zhiweiid "
                    "JOIN gzlabel g ON g.sysid = z.sysid"),
-             6);
+             7);
     QCOMPARE(count("SELECT count(*) FROM jiangfa j JOIN personnel p ON p.personnelid = "
                    "j.personnelid"),
              5);
@@ -379,8 +379,9 @@ void TestSchema::demoPayInputs()
                    "5) BETWEEN '07:00' AND '07:44'"),
              0);
     // The previous period's month is computed and closed: a pay sheet row and a closed row for
-    // every employee, the sewing room paid for its piece work, and nobody's pay below zero (the
-    // canteen and the dormitory do not eat a month's wage).
+    // every employee, everyone who handed in pieces paid for them, and nobody's pay below zero
+    // (the canteen and the dormitory do not eat a month's wage). The orders it sewed are
+    // finished: every process collected exactly its quantity, never more.
     const Period before = PreviousAccountingPeriod();
     Query paid(
         QStringLiteral("SELECT count(*), sum(CASE WHEN wage > 0 THEN 1 ELSE 0 END), sum(CASE WHEN "
@@ -391,9 +392,30 @@ void TestSchema::demoPayInputs()
         .exec();
     QVERIFY(paid.next());
     QCOMPARE(paid.value(0).toInt(), count("SELECT count(*) FROM personnel"));
-    QCOMPARE(paid.value(1).toInt(), count("SELECT count(*) FROM personnel WHERE deptname = "
-                                          "'车缝部'"));
+    QCOMPARE(paid.value(1).toInt(),
+             Query(QStringLiteral("SELECT count(DISTINCT personnelid) FROM countmakeid WHERE "
+                                  "makedate > :s AND makedate <= :e"))
+                 .bind(QStringLiteral(":s"), before.start)
+                 .bind(QStringLiteral(":e"), before.end)
+                 .scalar()
+                 .toInt());
     QCOMPARE(paid.value(2).toInt(), 0);
+    const char* shipped = "w.makeid IN ('SH2512', 'XK2512', 'TX2512')";
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workname w WHERE %1 AND (SELECT "
+                                  "SUM(amount) FROM countmakeid r WHERE r.makeid = w.makeid AND "
+                                  "r.workid = w.workid) = w.maketotal")
+                       .arg(QLatin1String(shipped))
+                       .toUtf8()
+                       .constData()),
+             count(QStringLiteral("SELECT count(*) FROM workname w WHERE %1")
+                       .arg(QLatin1String(shipped))
+                       .toUtf8()
+                       .constData()));
+    QVERIFY(count("SELECT count(*) FROM workname w WHERE w.makeid IN ('SH2512', 'XK2512', "
+                  "'TX2512')") > 60);
+    QCOMPARE(count("SELECT count(*) FROM workname w WHERE (SELECT SUM(amount) FROM countmakeid r "
+                   "WHERE r.makeid = w.makeid AND r.workid = w.workid) > w.maketotal"),
+             0);
     paid.raw().finish();  // an open read keeps SQLite from dropping the work tables below
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM bakgzb WHERE nan = :y AND yue = :m"))
                  .bind(QStringLiteral(":y"), before.end.year())
@@ -461,7 +483,11 @@ void TestSchema::demoProductionIsUnderWay()
     const Period period = AccountingPeriod();
     const QList<procs::OrderStages> orders =
         procs::sp_type(c, QDateTime(period.start, QTime(0, 0)), QDateTime(period.end, QTime(0, 0)));
-    QCOMPARE(orders.size(), Query(QStringLiteral("SELECT count(*) FROM zhdan")).scalar().toInt());
+    // Every order under way; those shipped before the period are not.
+    QCOMPARE(orders.size(), Query(QStringLiteral("SELECT count(*) FROM zhdan WHERE saledate >= :s"))
+                                .bind(QStringLiteral(":s"), period.start)
+                                .scalar()
+                                .toInt());
 
     const QList<procs::ProcessProgress> trousers = procs::productionProgress(c, "XK2601");
     QVERIFY(trousers.size() > 20);

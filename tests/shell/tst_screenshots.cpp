@@ -52,6 +52,12 @@
 #include "piecework/feipiaocx.h"
 #include "piecework/gozisee.h"
 #include "piecework/workertime.h"
+#include "production/caichuangfx.h"
+#include "production/frmwatch.h"
+#include "production/mxjiankong.h"
+#include "production/productctrl.h"
+#include "production/reportparts.h"
+#include "production/sematj.h"
 #include "server/attendanceprocs.h"
 #include "shell/connectiondialog.h"
 #include "shell/login.h"
@@ -70,6 +76,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -86,6 +93,7 @@ private slots:
     void attendanceScreens();
     void payrollScreens();
     void paySheetScreens();
+    void productionScreens();
 
 private:
     // Shows the screen at least this big and saves what it draws as NAME in the output folder.
@@ -571,6 +579,52 @@ void TestScreenshots::paySheetScreens()
         save(check, "piececheck.png");
         QVERIFY(report::writePdf(report::layout(check.listReport()),
                                  QDir(outDir_).filePath(QStringLiteral("piececheck.pdf"))));
+    }
+    db::Connection::main().close();
+}
+
+void TestScreenshots::productionScreens()
+{
+    testdb::openFresh(true);
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 600));
+    };
+    {
+        production::Tproductcrtlfrm progress;
+        progress.show();  // loads the orders
+        // The shirts: partly sewn, one process behind the others.
+        progress.orderBox()->setCurrentIndex(
+            progress.orderBox()->findText(QStringLiteral("SH2601")));
+        save(progress, "progress.png");
+        QVERIFY(report::writePdf(report::layout(progress.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("progress.pdf"))));
+        QPointer<production::Tmxjiankong> monitor = progress.groupStats();
+        QVERIFY(monitor);
+        saveScreen(*monitor, "progressmonitor.png", QSize(720, 460));
+        monitor->close();
+        progress.close();
+    }
+    {
+        production::Tfrmwatch watch;
+        QVERIFY(watch.query());
+        save(watch, "monitor.png");
+        QVERIFY(report::writePdf(production::joinedReports(watch.printReports()),
+                                 QDir(outDir_).filePath(QStringLiteral("monitor.pdf"))));
+    }
+    {
+        production::Tsematj colours;
+        // The trousers: their first lot collected by coupon.
+        colours.makeidBox()->setText(QStringLiteral("XK2601"));
+        colours.refillLots();
+        colours.query();
+        save(colours, "coloursizes.png");
+        QVERIFY(report::writePdf(production::joinedReports(colours.reports()),
+                                 QDir(outDir_).filePath(QStringLiteral("coloursizes.pdf"))));
+    }
+    {
+        production::Tcaichuangfxfrm analysis;
+        analysis.showOrder(QStringLiteral("SH2601"));
+        save(analysis, "cuttinganalysis.png");
     }
     db::Connection::main().close();
 }
