@@ -58,11 +58,13 @@ public:
     }
     QString chooseSavePath(QWidget* parent, const QString& suggestedPath) override
     {
-        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), suggestedPath,
-                                                    QStringLiteral("Excel 工作簿 (*.xlsx)"));
-        if (!path.isEmpty() && !path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-            path += QStringLiteral(".xlsx");
-        return path;
+        // The dialog adds the suffix itself, so it can ask before replacing an existing file.
+        QFileDialog dialog(parent, QStringLiteral("另存为"), suggestedPath,
+                           QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().first();
     }
 };
 
@@ -348,21 +350,32 @@ Outcome exportAndOpen(const Sheet& sheet, const QString& title, QWidget* parent)
     return Outcome::Saved;
 }
 
-Outcome saveAndOpen(const Sheet& sheet, const QString& fileName, QWidget* parent,
-                    QString* savedPath)
+Outcome saveAs(const Sheet& sheet, const QString& fileName, QWidget* parent, QString* savedPath)
 {
     QString name = fileName;
     if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) name.chop(5);
     name = safeFileName(name);
-    const QString path = desktop().chooseSavePath(
+    QString path = desktop().chooseSavePath(
         parent, QDir(lastFolder()).filePath(name + QStringLiteral(".xlsx")));
     if (path.isEmpty()) return Outcome::Cancelled;
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
     QString error;
     if (!write(sheet, path, &error)) {
         msg::error(QStringLiteral("导出失败。\n") + error, QStringLiteral("错误"), parent);
         return Outcome::Failed;
     }
     exportSettings().setValue(QStringLiteral("folder"), QFileInfo(path).absolutePath());
+    if (savedPath) *savedPath = path;
+    return Outcome::Saved;
+}
+
+Outcome saveAndOpen(const Sheet& sheet, const QString& fileName, QWidget* parent,
+                    QString* savedPath)
+{
+    QString path;
+    const Outcome saved = saveAs(sheet, fileName, parent, &path);
+    if (saved != Outcome::Saved) return saved;
     if (savedPath) *savedPath = path;
     return desktop().open(path) ? Outcome::Opened : Outcome::Saved;
 }

@@ -70,9 +70,11 @@ enum class Outcome { Opened, Saved, Cancelled, Failed };
 Outcome exportAndOpen(const Sheet& sheet, const QString& title, QWidget* parent = nullptr);
 
 // Asks where to save the sheet (the save dialog, suggesting fileName in the folder the user
-// saved to last time on this workstation), writes it there and opens it: Opened, or Saved when
-// nothing opened it, or Cancelled; a failure to write is shown (Failed). *savedPath gets the
-// file written.
+// saved to last time on this workstation) and writes it there: Saved, or Cancelled; a failure
+// to write is shown (Failed). *savedPath gets the file written.
+Outcome saveAs(const Sheet& sheet, const QString& fileName, QWidget* parent = nullptr,
+               QString* savedPath = nullptr);
+// saveAs, then opens the file: Opened, or Saved when nothing opened it.
 Outcome saveAndOpen(const Sheet& sheet, const QString& fileName, QWidget* parent = nullptr,
                     QString* savedPath = nullptr);
 

@@ -110,17 +110,6 @@ QVariantList stageValues(const procs::StageFigures& s, bool outsourcedFirst)
     return values;
 }
 
-// The save dialog of the export layer's desktop where a replacement (a test's) answers it, else
-// the platform's own.
-QString chooseSavePath(QWidget* parent, const QString& suggested)
-{
-    xlsx::Desktop* replaced = xlsx::setDesktop(nullptr);
-    xlsx::setDesktop(replaced);
-    if (replaced) return replaced->chooseSavePath(parent, suggested);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), suggested,
-                                        QStringLiteral("Excel 工作簿 (*.xlsx)"));
-}
-
 }  // namespace
 
 Tfrmwatch::Tfrmwatch(QWidget* parent)
@@ -128,8 +117,11 @@ Tfrmwatch::Tfrmwatch(QWidget* parent)
 {
     setStatement(QStringLiteral("SELECT * FROM tempwatch WHERE {filter} ORDER BY Loutput, makeid"));
     setPeriod(QString(), QStringLiteral("统计时间"), QStringLiteral("－到－"));
-    filter_ = addCondition(QStringLiteral("订单号/客户"),
-                           QStringLiteral("makeid LIKE :v OR customer LIKE :v"), Match::Contains);
+    // "xk" finds XK2601 on both engines.
+    const QString like = db::Connection::main().dialect().likeIgnoringCase();
+    filter_ =
+        addCondition(QStringLiteral("订单号/客户"),
+                     QStringLiteral("makeid %1 :v OR customer %1 :v").arg(like), Match::Contains);
     filter_->setPlaceholderText(QStringLiteral("包含的文字"));
     setColumns(watchColumns());
 
@@ -373,16 +365,10 @@ xlsx::Sheet Tfrmwatch::sheet() const
 void Tfrmwatch::exportFile()
 {
     if (!button(Role::Export)->isEnabled()) return;
-    const QString suggested = QDir::home().filePath(QStringLiteral("生产监控.xlsx"));
-    QString path = chooseSavePath(this, suggested);
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
-        path += QStringLiteral(".xlsx");
-    QString error;
-    if (!xlsx::write(sheet(), path, &error)) {
-        msg::error(QStringLiteral("导出失败。\n") + error, QStringLiteral("错误"), this);
+    // Saved where the user says, in the folder of the last export; the box says where.
+    QString path;
+    if (xlsx::saveAs(sheet(), QStringLiteral("生产监控"), this, &path) != xlsx::Outcome::Saved)
         return;
-    }
     msg::info(QStringLiteral("当前报表路径为\"%1\"文件！").arg(QDir::toNativeSeparators(path)),
               QStringLiteral("系统信息"), this);
 }

@@ -142,6 +142,10 @@ Tproductcrtlfrm::Tproductcrtlfrm(QWidget* parent) : QWidget(parent)
     // A number picked from the list, or typed and confirmed, is shown at once.
     connect(order_, &QComboBox::currentIndexChanged, this,
             [this] { guarded([this] { query(); }, this); });
+    // Picking the entry that is already current, after a number was typed, shows it again.
+    connect(order_, &QComboBox::activated, this, [this] {
+        if (makeid() != shownOrder_) guarded([this] { query(); }, this);
+    });
     connect(order_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (makeid() != shownOrder_) guarded([this] { query(); }, this);
     });

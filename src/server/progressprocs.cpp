@@ -193,7 +193,7 @@ QList<ProcessRecord> processRecords(db::Connection& c, const QString& makeid, in
 ResultTable progressByDepartment(db::Connection& c, const QString& makeid)
 {
     // The columns and their sums come from one state of the records.
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Reads);
     const QString order = makeid.trimmed();
     // The departments that collected for the order; an empty one is shown as kNoDepartment.
     const QString department = QStringLiteral("COALESCE(NULLIF(deptname, ''), :none)");
@@ -270,7 +270,7 @@ Stage processStage(const QString& workname)
 QList<OrderStages> sp_type(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime)
 {
     // Orders, cut pieces and collected pieces are read from one state of the database.
-    db::Transaction tx(c);
+    db::Transaction tx(c, db::Transaction::Reads);
     // Order dates from the first day's start up to (not including) the day after the last day:
     // both days are included whatever the times given or stored.
     const QDate from = begtime.date();

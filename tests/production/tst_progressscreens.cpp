@@ -264,6 +264,14 @@ void TestProgressScreens::opensFromTheMenuWithTheOrders()
     screen->orderBox()->setCurrentIndex(0);
     QCOMPARE(gridRows(screen->model()), kP1Rows);
     QCOMPARE(screens::gridShortfall(screen), 0);
+    // A number typed and confirmed is shown; picking the listed entry again (still the current
+    // one) shows that order once more.
+    screen->orderBox()->setEditText(QStringLiteral("P2"));
+    emit screen->orderBox()->lineEdit()->editingFinished();
+    QCOMPARE(gridRows(screen->model()), QStringList{"1 上腰 40 0 40"});
+    screen->orderBox()->setEditText(screen->orderBox()->itemText(0));
+    emit screen->orderBox()->activated(0);
+    QCOMPARE(gridRows(screen->model()), kP1Rows);
     // Another screen may show an order on it.
     QVERIFY(QMetaObject::invokeMethod(screen, "showOrder", Q_ARG(QString, QStringLiteral("P2 "))));
     QCOMPARE(screen->orderBox()->currentText(), QStringLiteral("P2"));

@@ -391,6 +391,7 @@ void TestWatchScreens::watchFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("orders");
     QTest::newRow("order number") << QStringLiteral("W1") << QStringList{"W1"};
+    QTest::newRow("letter case ignored") << QStringLiteral("w1") << QStringList{"W1"};
     QTest::newRow("customer") << QStringLiteral("联华") << QStringList{"W2"};
     QTest::newRow("part of both") << QStringLiteral("W") << QStringList{"W1", "W2"};
     QTest::newRow("none") << QStringLiteral("X'") << QStringList{};
