@@ -215,9 +215,12 @@ void Tsematj::refreshChart()
     if (!found && colour.isEmpty())
         for (const QVariantList& row : std::as_const(result_.rows))
             for (int s = 0; s < sizes.size(); ++s) cut[s] += row.value(s + 1).toDouble();
+    // Sizes and colours match without surrounding blanks on either side.
+    QStringList sizeKeys;
+    for (const QString& size : sizes) sizeKeys << size.trimmed();
     for (const procs::ColourSizePieces& p : std::as_const(finished_)) {
         if (!colour.isEmpty() && p.colour.trimmed() != colour) continue;
-        const int s = int(sizes.indexOf(p.size.trimmed()));
+        const int s = int(sizeKeys.indexOf(p.size.trimmed()));
         if (s >= 0) done[s] += double(p.pieces);
     }
     const QString title = colour.isEmpty() ? QStringLiteral("全部颜色：裁剪与完成")
