@@ -2,6 +2,7 @@
 
 #include "common/accountingperiod.h"
 #include "common/db.h"
+#include "common/footergrid.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/output.h"
@@ -159,23 +160,7 @@ ListScreen::ListScreen(const QString& formName, const QString& caption, QWidget*
     grid_ = listGrid(this, model_);
     grid_->verticalHeader()->hide();
     footerModel_ = new QStandardItemModel(1, 0, this);
-    footer_ = new QTableView(this);
-    footer_->setModel(footerModel_);
-    footer_->horizontalHeader()->hide();
-    footer_->verticalHeader()->hide();
-    footer_->horizontalHeader()->setStretchLastSection(true);
-    footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    footer_->setSelectionMode(QAbstractItemView::NoSelection);
-    footer_->setFocusPolicy(Qt::NoFocus);
-    footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() +
-                            2 * footer_->frameWidth());
-    // The footer follows the grid's column widths and its horizontal scrolling.
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
-            [this](int column, int, int width) { footer_->setColumnWidth(column, width); });
-    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
-            &QScrollBar::setValue);
+    footer_ = footerGrid(grid_, footerModel_, this);
 
     auto* list = new QVBoxLayout;
     list->setSpacing(0);

@@ -1,5 +1,6 @@
 #include "production/summedgrid.h"
 
+#include "common/footergrid.h"
 #include "common/screenkit.h"
 
 #include <QHeaderView>
@@ -26,22 +27,7 @@ SummedGrid::SummedGrid(QWidget* parent) : QWidget(parent)
     grid_->verticalHeader()->hide();
 
     footerModel_ = new QStandardItemModel(1, 0, this);
-    footer_ = new QTableView(this);
-    footer_->setModel(footerModel_);
-    footer_->horizontalHeader()->hide();
-    footer_->verticalHeader()->hide();
-    footer_->horizontalHeader()->setStretchLastSection(true);
-    footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    footer_->setSelectionMode(QAbstractItemView::NoSelection);
-    footer_->setFocusPolicy(Qt::NoFocus);
-    footer_->setFixedHeight(footer_->verticalHeader()->defaultSectionSize() +
-                            2 * footer_->frameWidth());
-    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
-            [this](int column, int, int width) { footer_->setColumnWidth(column, width); });
-    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
-            &QScrollBar::setValue);
+    footer_ = footerGrid(grid_, footerModel_, this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
