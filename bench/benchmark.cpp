@@ -35,6 +35,11 @@ void openMain(const QString& connectionString)
         qFatal("cannot open %s", qPrintable(connectionString));
 }
 
+void run(db::Connection& c, const QString& sql)
+{
+    db::Query(sql, c).exec();
+}
+
 QString numbersTable(const db::Dialect& d, qint64 count)
 {
     if (d.isSQLite())

@@ -42,6 +42,8 @@ QString keptFixture(const Context& c, const QString& sqliteFile, const QString& 
                     const std::function<void(db::Connection&)>& fill);
 
 // Helpers of the fixtures' set-based builds.
+// Runs one statement (no values to bind) on c.
+void run(db::Connection& c, const QString& sql);
 // The numbers 0 … count − 1 as a derived table "g(i)".
 QString numbersTable(const db::Dialect& d, qint64 count);
 // Runs fill with the indexes the schema made on table dropped, and makes them again afterwards:

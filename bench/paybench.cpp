@@ -54,11 +54,6 @@ QString momentOf(const db::Dialect& d, const QString& k, const QString& m)
         .arg(first, k, m);
 }
 
-void run(db::Connection& c, const QString& sql)
-{
-    db::Query(sql, c).exec();
-}
-
 void build(db::Connection& c)
 {
     const db::Dialect& d = c.dialect();

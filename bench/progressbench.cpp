@@ -52,11 +52,6 @@ QString orderDate(const db::Dialect& d, const QString& k)
         .arg(kOrdersPerMonth);
 }
 
-void run(db::Connection& c, const QString& sql)
-{
-    db::Query(sql, c).exec();
-}
-
 void build(db::Connection& c)
 {
     const db::Dialect& d = c.dialect();
