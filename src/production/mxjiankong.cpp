@@ -7,6 +7,7 @@
 #include "common/output.h"
 #include "common/screenkit.h"
 #include "production/frmid.h"
+#include "production/reportparts.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ namespace {
 
 const QString kWorkid = QStringLiteral("工序号");
 const QString kWorkname = QStringLiteral("工序名称");
+constexpr int kPrintColumns = 14;  // a landscape page's worth of columns
 
 bool isWhole(const QVariant& value)
 {
@@ -62,7 +64,10 @@ Tmxjiankong::Tmxjiankong(const QString& makeid, QWidget* parent)
     layout->addWidget(grid_);
 
     onClicked(buttons_[0], [this] { exportTemplate(); });
-    onClicked(buttons_[1], [this] { report::preview(report::layout(listReport()), this); });
+    // Many departments print in bands of columns, each repeating 工序号 and 工序名称.
+    onClicked(buttons_[1], [this] {
+        report::preview(joinedReports(columnBands(listReport(), kPrintColumns, 2)), this);
+    });
     connect(buttons_[2], &QPushButton::clicked, this, &QWidget::close);
     connect(grid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { guarded([&] { showDetail(index); }, this); });
@@ -156,14 +161,19 @@ report::ListReport Tmxjiankong::listReport() const
     r.headerLines << QStringLiteral("制单号：%1\t打印日期：%2")
                          .arg(makeid_, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     const xlsx::Sheet sheet = templateSheet();
-    for (const xlsx::Column& c : sheet.columns)
-        r.columns << report::ListColumn{c.caption, double(qMax(4, displayWidth(c.caption))),
-                                        columnAlignment(c.kind)};
+    QList<int> widths;  // each column as wide as its caption or its widest cell
+    for (const xlsx::Column& c : sheet.columns) widths << qMax(4, displayWidth(c.caption));
     for (const QVariantList& row : sheet.rows) {
         QStringList cells;
-        for (int c = 0; c < sheet.columns.size(); ++c) cells << row.value(c).toString().trimmed();
+        for (int c = 0; c < sheet.columns.size(); ++c) {
+            cells << row.value(c).toString().trimmed();
+            widths[c] = qMax(widths[c], displayWidth(cells.last()));
+        }
         r.rows << cells;
     }
+    for (int c = 0; c < sheet.columns.size(); ++c)
+        r.columns << report::ListColumn{sheet.columns[c].caption, double(widths[c]),
+                                        columnAlignment(sheet.columns[c].kind)};
     r.landscape = sheet.columns.size() > 8;
     return r;
 }
