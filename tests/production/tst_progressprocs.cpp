@@ -5,6 +5,7 @@
 
 #include "common/db.h"
 #include "server/progressprocs.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QTest>
@@ -14,16 +15,7 @@ using db::Query;
 
 namespace {
 
-// Inserts one row; every value is bound.
-void insert(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":v%1").arg(i);
-    Query q(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (int i = 0; i < values.size(); ++i) q.bind(marks[i], values[i]);
-    q.exec();
-}
+using testseed::insert;
 
 QDateTime at(const char* text)
 {

@@ -11,6 +11,7 @@
 #include "production/productctrl.h"
 #include "production/productionscreens.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -37,15 +38,7 @@ using production::Tproductcrtlfrm;
 
 namespace {
 
-void insert(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":v%1").arg(i);
-    Query q(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (int i = 0; i < values.size(); ++i) q.bind(marks[i], values[i]);
-    q.exec();
-}
+using testseed::insert;
 
 void order(const char* makeid, const char* name, int total, const char* day)
 {

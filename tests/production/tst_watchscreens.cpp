@@ -20,6 +20,7 @@
 #include "production/summedgrid.h"
 #include "server/progressprocs.h"
 #include "support/fakemessages.h"
+#include "support/seed.h"
 #include "support/testdb.h"
 
 #include <QApplication>
@@ -45,15 +46,7 @@ using production::Tsematj;
 
 namespace {
 
-void insert(const QString& table, const QStringList& columns, const QVariantList& values)
-{
-    QStringList marks;
-    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":v%1").arg(i);
-    Query q(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-    for (int i = 0; i < values.size(); ++i) q.bind(marks[i], values[i]);
-    q.exec();
-}
+using testseed::insert;
 
 QVariant customer(const char* name)
 {

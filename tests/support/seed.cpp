@@ -14,6 +14,18 @@ QVariant orNull(const QString& text)
 
 }  // namespace
 
+void insert(const QString& table, const QStringList& columns, const QVariantList& values,
+            db::Connection& c)
+{
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i) marks << QStringLiteral(":v%1").arg(i);
+    db::Query q(QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                    .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                c);
+    for (int i = 0; i < values.size(); ++i) q.bind(marks[i], values[i]);
+    q.exec();
+}
+
 int employee(const Employee& e, db::Connection& c)
 {
     db::Query insert(QStringLiteral("INSERT INTO personnel(personnelid, personnelname, deptid, "

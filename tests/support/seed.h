@@ -13,6 +13,10 @@
 
 namespace testseed {
 
+// Inserts one row into table: the columns and their values, every value bound.
+void insert(const QString& table, const QStringList& columns, const QVariantList& values,
+            db::Connection& c = db::Connection::main());
+
 struct Employee {
     QString number;  // personnelid
     QString name;
