@@ -67,6 +67,7 @@ void registerPayInputFigures();
 void registerMealFigures();
 void registerPayFigures();
 void registerProgressFigures();
+void registerLogisticsFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

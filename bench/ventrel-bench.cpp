@@ -132,6 +132,7 @@ int main(int argc, char** argv)
     bench::registerMealFigures();
     bench::registerPayFigures();
     bench::registerProgressFigures();
+    bench::registerLogisticsFigures();
 
     const QStringList wanted = filter.split(QLatin1Char('|'));
     const auto matches = [&wanted](const QString& name) {

@@ -6,6 +6,8 @@ void registerScreens()
 {
     registerProgressScreens();
     registerWatchScreens();
+    registerDocumentScreens();
+    registerAnalysisScreens();
 }
 
 }  // namespace production

@@ -620,6 +620,7 @@ void fill(db::Connection& c)
     collectedCoupons(c);
     corrections(c);
     production(c);
+    logistics(c);
     roomWork(c);
     attendance(c);
     payroll(c);

@@ -21,4 +21,7 @@ void payroll(db::Connection& connection);
 // coupon with one process behind, another order's first processes keyed by hand.
 void production(db::Connection& connection);
 
+// Order logistics: outsourced and returned documents, warehouse receipts and shipments.
+void logistics(db::Connection& connection);
+
 }  // namespace demo

@@ -29,6 +29,7 @@ void v9(db::Connection& c);   // card history, matched punches and computed atte
 void v10(db::Connection& c);  // payroll: wage sheets, pay dictionaries, utilities, meals
 void v11(db::Connection& c);  // pay sheet: late-night allowance, corrections; pay-sum indexes
 void v12(db::Connection& c);  // production progress: collected pieces per process from an index
+void v13(db::Connection& c);  // outsourcing, warehouse, shipments, document numbers
 
 // Run in a step's transaction before the step itself: they change the rows an older database
 // holds that would break the step's new constraints, appending one line per change.

@@ -1,0 +1,7 @@
+#include "logisticsfixture.h"
+
+namespace testfixture {
+
+void analysisFixture() {}
+
+}  // namespace testfixture
