@@ -6,6 +6,7 @@
 #include "server/attendanceprocs.h"
 #include "server/cuttingprocs.h"
 #include "server/dbadmin.h"
+#include "server/documentprocs.h"
 #include "server/pieceprocs.h"
 #include "server/schema.h"
 #include "server/seed.h"
@@ -285,10 +286,39 @@ void payInputs(Connection& c)
         Query(QString::fromUtf8(sql), c).exec();
 }
 
+// Version 13: the order sent out and partly back, put into the warehouse and shipped, each
+// document with its number and breakdown, and a number typed in by hand before numbering.
+void logistics(Connection& c)
+{
+    for (const char* sql :
+         {"INSERT INTO Numbercode(Numbercode, sttable, stdate, seq) VALUES "
+          "('WF202405060001', 'WF', '2024-05-06', 1), ('FH202405080001', 'FH', '2024-05-08', 1), "
+          "('ST202405100001', 'ST', '2024-05-10', 1), ('XS202405110001', 'XS', '2024-05-11', 1)",
+          "INSERT INTO Numbercode(Numbercode) VALUES ('WF202405060002')",
+          "INSERT INTO wfdan(sysdan, makeid, makeidname, makeidtotal, makedate, custid, saledate, "
+          "shenhe, price, typeid, zonge) SELECT 'WF202405060001', 'D001', 'T恤', 20, "
+          "'2024-05-06 00:00:00', custid, '2024-05-07 00:00:00', 0, 1.5, '02', 30 FROM customer",
+          "INSERT INTO wfbdan(sysdan, makeid, makeidname, makeidtotal, makedate, custid, saledate, "
+          "price, typeid) SELECT 'FH202405080001', 'D001', 'T恤', 10, '2024-05-08 00:00:00', "
+          "custid, '2024-05-08 00:00:00', 1.5, '02' FROM customer",
+          "INSERT INTO store(sysdan, makeid, acount, makedate, handle, beizhu) VALUES "
+          "('ST202405100001', 'D001', 40, '2024-05-10 00:00:00', '张三', '')",
+          "INSERT INTO salecloth(sysdan, makeid, sales, saledate, man, beizhu) VALUES "
+          "('XS202405110001', 'D001', 30, '2024-05-11 00:00:00', '李四', '第一批')",
+          "INSERT INTO wfdanmx(makeid, sysdan, color, ma, acount, wflx) VALUES "
+          "('D001', 'WF202405060001', '红', 'S', 10, 0), ('D001', 'WF202405060001', '蓝', 'M', 10, "
+          "0), "
+          "('D001', 'FH202405080001', '红', 'S', 10, 1), "
+          "('D001', 'XS202405110001', '红', 'S', 10, 2), ('D001', 'XS202405110001', '红', 'M', 20, "
+          "2), "
+          "('D001', 'ST202405100001', '红', 'S', 40, 3)"})
+        Query(QString::fromUtf8(sql), c).exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
     {1, usersAndRights},      {2, companyAndCodes}, {3, peopleAndOrders}, {4, lotsAndCoupons},
     {5, pieceRecords},        {6, hourlyRecords},   {7, roomWork},        {8, attendance},
-    {9, processedAttendance}, {10, payInputs},
+    {9, processedAttendance}, {10, payInputs},      {13, logistics},
 };
 
 // --- What a database holds ----------------------------------------------------------------------
@@ -400,6 +430,7 @@ private slots:
 
     void keepsTheDataOfEveryVersion_data();
     void keepsTheDataOfEveryVersion();
+    void typicalDataFitsTheCurrentVersion();
     void cardHeldByOneEmployeeEach_data();
     void cardHeldByOneEmployeeEach();
     void failedStepSettlesNothing();
@@ -545,6 +576,19 @@ void TestUpgrade::worksAsANewDatabase(int olderVersion)
                                  QDateTime(QDate(2024, 5, 6), QTime(23, 59, 59)));
         QCOMPARE(count(QStringLiteral("SELECT total FROM kqslot WHERE personnelid = 'A01'")), 240);
     }
+    // Logistics documents get their numbers and breakdowns; a number typed in before numbering
+    // is stepped over.
+    const QString number = procs::getNumbercode(c, QStringLiteral("WF"), QDate(2026, 1, 5));
+    QCOMPARE(number, QStringLiteral("WF202601050001"));
+    QCOMPARE(procs::saveBreakdown(c, procs::DocKind::Outsource, QStringLiteral("U01"), number,
+                                  {{QStringLiteral("白"), QStringLiteral("M"), 12},
+                                   {QStringLiteral("白"), QStringLiteral("L"), 8}}),
+             qint64(20));
+    QCOMPARE(procs::breakdown(c, procs::DocKind::Outsource, number).size(), 2);
+    if (olderVersion >= 13) {
+        QCOMPARE(procs::getNumbercode(c, QStringLiteral("WF"), QDate(2024, 5, 6)),
+                 QStringLiteral("WF202405060003"));
+    }
     try {
         Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('U2', 'U-100')"))
             .exec();
@@ -608,6 +652,23 @@ void TestUpgrade::keepsTheDataOfEveryVersion()
     changes = QStringList{QStringLiteral("not filled")};
     QVERIFY2(dbadmin::upgradeDatabase(text, &error, QString(), &changes), qPrintable(error));
     QVERIFY(changes.isEmpty());
+}
+
+// The rows of every version go into a database of the current version as well, so those of the
+// latest version, upgraded only by a later one, are known to fit it now.
+void TestUpgrade::typicalDataFitsTheCurrentVersion()
+{
+    QString text;
+    createAt(schema::currentVersion(), &text);
+    if (QTest::currentTestFailed()) return;
+    Connection& c = Connection::main();
+    for (const auto& [since, fill] : kTypicalData) fill(c);
+    QCOMPARE(procs::breakdown(c, procs::DocKind::Shipment, QStringLiteral("XS202405110001")).size(),
+             2);
+    QCOMPARE(procs::getNumbercode(c, QStringLiteral("WF"), QDate(2024, 5, 6)),
+             QStringLiteral("WF202405060003"));
+    // A saved document's number is never given back.
+    QVERIFY(!procs::releaseNumber(c, procs::DocKind::Outsource, QStringLiteral("WF202405060001")));
 }
 
 void TestUpgrade::cardHeldByOneEmployeeEach_data()
