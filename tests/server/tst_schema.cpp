@@ -41,6 +41,11 @@ private slots:
     void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
     void keysRefuseDuplicates();
+    void numberCountsAreUniquePerPrefixAndDay_data();
+    void numberCountsAreUniquePerPrefixAndDay();
+    void breakdownCellsAreChecked_data();
+    void breakdownCellsAreChecked();
+    void orderCostReadsTheProcessIndexAlone();
     void setViewsJoinTheirDictionaries();
 
 private:
@@ -611,6 +616,17 @@ void TestSchema::keysRefuseDuplicates_data()
         << "INSERT INTO workname(makeid, workid) VALUES('D001', 3)";
     QTest::newRow("process-list header")
         << "INSERT INTO worktotal(makeid, starwork, endwork) VALUES('D001', 1, 9)";
+    QTest::newRow("document number, typed")
+        << "INSERT INTO Numbercode(Numbercode) VALUES('WF202612130001')";
+    QTest::newRow("document number, handed out")
+        << "INSERT INTO Numbercode(Numbercode, sttable, stdate, seq) "
+           "VALUES('WF202612130001', 'WF', '2026-12-13', 1)";
+    QTest::newRow("outsourcing document") << "INSERT INTO wfdan(sysdan) VALUES('WF202612130001')";
+    QTest::newRow("return document") << "INSERT INTO wfbdan(sysdan) VALUES('FH202612130001')";
+    QTest::newRow("warehouse receipt") << "INSERT INTO store(sysdan) VALUES('ST202612130001')";
+    QTest::newRow("shipment") << "INSERT INTO salecloth(sysdan) VALUES('XS202612130001')";
+    QTest::newRow("breakdown cell") << "INSERT INTO wfdanmx(sysdan, color, ma, acount, wflx) "
+                                       "VALUES('WF202612130001', '红', 'S', 10, 0)";
 }
 
 void TestSchema::keysRefuseDuplicates()
@@ -623,6 +639,86 @@ void TestSchema::keysRefuseDuplicates()
         QFAIL("the second row must be refused");
     } catch (const db::DbError& e) {
         QVERIFY2(e.isUniqueViolation(), qPrintable(e.message()));
+    }
+}
+
+void TestSchema::numberCountsAreUniquePerPrefixAndDay_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the same count, another text") << "'WF-0001', 'WF', '2026-12-13', 1" << true;
+    QTest::newRow("another prefix") << "'FH202612130001', 'FH', '2026-12-13', 1" << false;
+    QTest::newRow("another day") << "'WF202612140001', 'WF', '2026-12-14', 1" << false;
+    QTest::newRow("a typed number, no count") << "'WF-0001', NULL, NULL, NULL" << false;
+}
+
+void TestSchema::numberCountsAreUniquePerPrefixAndDay()
+{
+    QFETCH(QString, second);
+    QFETCH(bool, refused);
+    open(testdb::freshDatabase());
+    const QString insert =
+        QStringLiteral("INSERT INTO Numbercode(Numbercode, sttable, stdate, seq) VALUES(%1)");
+    Query(insert.arg(QStringLiteral("'WF202612130001', 'WF', '2026-12-13', 1"))).exec();
+    try {
+        Query(insert.arg(second)).exec();
+        QVERIFY(!refused);
+    } catch (const db::DbError& e) {
+        QVERIFY2(refused && e.isUniqueViolation(), qPrintable(e.message()));
+    }
+}
+
+void TestSchema::breakdownCellsAreChecked_data()
+{
+    QTest::addColumn<QString>("values");  // acount, wflx
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("no pieces") << "0, 0" << false;
+    QTest::newRow("negative pieces") << "-1, 0" << true;
+    QTest::newRow("the last kind") << "5, 3" << false;
+    QTest::newRow("an unknown kind") << "5, 4" << true;
+    QTest::newRow("a negative kind") << "5, -1" << true;
+}
+
+void TestSchema::breakdownCellsAreChecked()
+{
+    QFETCH(QString, values);
+    QFETCH(bool, refused);
+    open(testdb::freshDatabase());
+    try {
+        Query(QStringLiteral("INSERT INTO wfdanmx(sysdan, color, ma, acount, wflx) "
+                             "VALUES('WF202612130001', '红', 'S', %1)")
+                  .arg(values))
+            .exec();
+        QVERIFY(!refused);
+    } catch (const db::DbError& e) {
+        QVERIFY2(refused && e.code() == db::ErrorCode::Constraint, qPrintable(e.message()));
+    }
+}
+
+// An order's cost sums the collected pieces per order, process and price: the index holds all
+// four columns in that order, so the sum needs neither the table nor a sort.
+void TestSchema::orderCostReadsTheProcessIndexAlone()
+{
+    open(testdb::freshDatabase());
+    Connection& c = Connection::main();
+    db::Transaction tx(c);
+    if (!c.dialect().isSQLite()) c.execute(QStringLiteral("SET LOCAL enable_seqscan = off"));
+    Query plan(QStringLiteral("EXPLAIN %1SELECT makeid, workid, price, SUM(amount) FROM "
+                              "countmakeid GROUP BY makeid, workid, price ORDER BY makeid, "
+                              "workid, price")
+                   .arg(c.dialect().isSQLite() ? QStringLiteral("QUERY PLAN ") : QString()));
+    plan.exec();
+    QStringList lines;
+    while (plan.next()) lines << plan.value(c.dialect().isSQLite() ? 3 : 0).toString();
+    const QString text = lines.join(QLatin1Char('\n'));
+    if (c.dialect().isSQLite()) {
+        QVERIFY2(text.contains(QLatin1String("COVERING INDEX ix_countmakeid_process")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
+    } else {
+        QVERIFY2(text.contains(QLatin1String("Index Only Scan using ix_countmakeid_process")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Sort")), qPrintable(text));
     }
 }
 
