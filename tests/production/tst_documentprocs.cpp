@@ -8,8 +8,11 @@
 
 #include <QSet>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using db::Connection;
@@ -122,6 +125,8 @@ private slots:
     void numbering();
     void twoWorkstationsAtOnce_data();
     void twoWorkstationsAtOnce();
+    void numberTakenMeanwhile_data();
+    void numberTakenMeanwhile();
     void release_data();
     void release();
     void releasedNumbers_data();
@@ -305,6 +310,61 @@ void TestDocumentprocs::twoWorkstationsAtOnce()
     QCOMPARE(q.value(1).toInt(), 2 * kEach);
     QCOMPARE(q.value(2).toInt(), 1);
     QCOMPARE(q.value(3).toInt(), partsOf(numbers.last()).seq);
+}
+
+void TestDocumentprocs::numberTakenMeanwhile_data()
+{
+    QTest::addColumn<bool>("committed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("the other writer commits") << true << "WF202612130003";
+    QTest::newRow("the other writer rolls back") << false << "WF202612130002";
+}
+
+// Another writer, not queueing as reservations do, holds the next count uncommitted while a
+// workstation reserves: the reservation waits for it and then takes the count after it, or that
+// count itself when the other's row is rolled back.
+void TestDocumentprocs::numberTakenMeanwhile()
+{
+    QFETCH(bool, committed);
+    QFETCH(QString, expected);
+    QCOMPARE(reserve(DocKind::Outsource), QStringLiteral("WF202612130001"));
+    Connection& other = Connection::main();
+    const auto settings = *db::parseConnectionString(connection_, QString()).settings;
+    QString got;
+    QString error;
+    std::atomic<bool> done = false;
+    std::atomic<int> backend = 0;  // the reserving workstation's server process
+    std::optional<db::Transaction> tx(std::in_place, other);
+    insert(QStringLiteral("Numbercode"),
+           {QStringLiteral("Numbercode"), QStringLiteral("sttable"), QStringLiteral("stdate"),
+            QStringLiteral("seq")},
+           {QStringLiteral("WF202612130002"), QStringLiteral("WF"), kDay, 2});
+    std::thread station([&] {
+        Connection c(QStringLiteral("station"));
+        if (c.open(settings, &error)) {
+            try {
+                if (!c.dialect().isSQLite())
+                    backend = Query(QStringLiteral("SELECT pg_backend_pid()"), c).scalar().toInt();
+                got = procs::getNumbercode(c, QStringLiteral("WF"), kDay);
+            } catch (const db::DbError& e) {
+                error = e.message();
+            }
+        }
+        done = true;
+    });
+    // On PostgreSQL, go on once the reservation waits for the other's row, so that its statement
+    // loses the race. (SQLite's write lock keeps the reservation from starting until then.)
+    if (!other.dialect().isSQLite()) {
+        Query waiting(
+            QStringLiteral("SELECT count(*) FROM pg_locks WHERE pid = :p AND NOT granted"), other);
+        while (!done && waiting.bind(QStringLiteral(":p"), backend.load()).scalar().toInt() == 0)
+            QThread::msleep(2);
+    }
+    if (committed) tx->commit();
+    tx.reset();  // rolls the other's row back unless committed
+    station.join();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(got, expected);
 }
 
 void TestDocumentprocs::release_data()
