@@ -66,7 +66,9 @@ bool createDatabase(const QString& connectionString, bool demo, QString* error,
         if (demo) demo::fill(c);
         tx.commit();
     } catch (const db::DbError& e) {
-        *error = e.message();
+        // On the command line the database's own text is the only clue the administrator gets.
+        *error =
+            e.details().isEmpty() ? e.message() : e.message() + QLatin1Char('\n') + e.details();
         c.close();
         if (s.engine == db::Engine::SQLite)
             for (const char* suffix : {"", "-wal", "-shm"})
