@@ -11,6 +11,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace testfixture;
@@ -136,6 +137,8 @@ private slots:
     void followUp();
     void cost_data();
     void cost();
+    void outsourcedStages_data();
+    void outsourcedStages();
     void setBased_data();
     void setBased();
 };
@@ -546,6 +549,31 @@ void TestAnalysisprocs::cost()
     QCOMPARE(figures(o.wftotal, o.wfprice, o.wfmoney), outsourced);
     QCOMPARE(figures(o.bctotal, o.bcprice, o.bcmoney), inHouse);
     QCOMPARE(o.totalmoney.toString(2), balance);
+}
+
+void TestAnalysisprocs::outsourcedStages_data()
+{
+    QTest::addColumn<QString>("makeid");
+    QTest::addColumn<qint64>("sent");      // the sewing stage's pieces sent out
+    QTest::addColumn<qint64>("received");  // the inspection stage's pieces come back
+    QTest::newRow("sent and partly back") << kShirt << qint64(40) << qint64(30);
+    QTest::newRow("nothing sent") << kTrousers << qint64(0) << qint64(0);
+}
+
+// 生产监控 of the period counts the fixture's outsourcing documents.
+void TestAnalysisprocs::outsourcedStages()
+{
+    QFETCH(QString, makeid);
+    QFETCH(qint64, sent);
+    QFETCH(qint64, received);
+    const QList<procs::OrderStages> orders =
+        procs::sp_type(db::Connection::main(), QDateTime(kPeriodStart, QTime(0, 0)),
+                       QDateTime(kPeriodEnd, QTime(0, 0)));
+    const auto it = std::find_if(orders.begin(), orders.end(),
+                                 [&](const procs::OrderStages& o) { return o.makeid == makeid; });
+    QVERIFY(it != orders.end());
+    QCOMPARE(it->sewing.outsourced, sent);
+    QCOMPARE(it->inspection.outsourced, received);
 }
 
 void TestAnalysisprocs::setBased_data()
