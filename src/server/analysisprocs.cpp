@@ -47,26 +47,38 @@ std::optional<Money> optionalMoney(const QVariant& value)
 
 // Pieces required, collected to date and collected in the period, per order with records from
 // `from` to `to` (both included).
+//
+// Collected to date = all the order's pieces (summed from the covering process index, one seek
+// per order, without reading the records) less those dated after the period. One pass over the
+// records from the period's start on, through the date index, gives both the period's pieces and
+// the later ones: for the current period that is about the period's records. The far upper bound
+// makes SQLite take the date index for that range rather than read every record in order-number
+// order.
 QList<OrderOutput> orderOutput(db::Connection& c, const QDate& from, const QDate& to)
 {
     db::Transaction tx(c, db::Transaction::Reads);
     db::Query q(
         QStringLiteral(
-            "WITH o AS (SELECT makeid, SUM(amount) AS period FROM countmakeid "
-            "WHERE makedate >= :b AND makedate < :e1 GROUP BY makeid), "
+            "WITH o AS (SELECT makeid, "
+            "SUM(CASE WHEN makedate < :e1 THEN amount ELSE 0 END) AS period, "
+            "SUM(CASE WHEN makedate < :e2 THEN 0 ELSE amount END) AS later FROM countmakeid "
+            "WHERE makedate >= :b AND makedate < :far GROUP BY makeid "
+            "HAVING MIN(makedate) < :e3), "
             "req AS (SELECT w.makeid, SUM(COALESCE(w.maketotal, z.makeidtotal, 0)) AS req "
             "FROM workname w JOIN o ON o.makeid = w.makeid "
             "LEFT JOIN zhdan z ON z.makeid = w.makeid GROUP BY w.makeid), "
-            "upto AS (SELECT r.makeid, SUM(r.amount) AS done FROM countmakeid r "
-            "JOIN o ON o.makeid = r.makeid WHERE r.makedate < :e2 GROUP BY r.makeid) "
-            "SELECT o.makeid, z.makeidname, req.req, upto.done, o.period FROM o "
+            "total AS (SELECT makeid, SUM(amount) AS done FROM countmakeid "
+            "WHERE makeid IN (SELECT makeid FROM o) GROUP BY makeid) "
+            "SELECT o.makeid, z.makeidname, req.req, total.done - o.later, o.period FROM o "
             "LEFT JOIN zhdan z ON z.makeid = o.makeid LEFT JOIN req ON req.makeid = o.makeid "
-            "LEFT JOIN upto ON upto.makeid = o.makeid"),
+            "LEFT JOIN total ON total.makeid = o.makeid"),
         c);
     const QDate until = to.addDays(1);
-    q.bind(QStringLiteral(":b"), from)
-        .bind(QStringLiteral(":e1"), until)
+    q.bind(QStringLiteral(":e1"), until)
         .bind(QStringLiteral(":e2"), until)
+        .bind(QStringLiteral(":b"), from)
+        .bind(QStringLiteral(":far"), QDate(9999, 12, 31))
+        .bind(QStringLiteral(":e3"), until)
         .exec();
     QList<OrderOutput> rows;
     while (q.next()) {
@@ -178,8 +190,8 @@ QList<OrderShipping> sp_zhdanfenxi(db::Connection& c, const QDate& begtime, cons
     db::Query p(
         QStringLiteral(
             "WITH o AS (SELECT DISTINCT makeid FROM salecloth WHERE %1), "
-            "f AS (SELECT r.makeid, r.workid, SUM(r.amount) AS done FROM countmakeid r "
-            "JOIN o ON o.makeid = r.makeid GROUP BY r.makeid, r.workid), "
+            "f AS (SELECT makeid, workid, SUM(amount) AS done FROM countmakeid "
+            "WHERE makeid IN (SELECT makeid FROM o) GROUP BY makeid, workid), "
             "need AS (SELECT w.makeid, COALESCE(w.maketotal, z.makeidtotal, 0) AS req, "
             "COALESCE(f.done, 0) AS done FROM workname w JOIN o ON o.makeid = w.makeid "
             "LEFT JOIN zhdan z ON z.makeid = w.makeid "
