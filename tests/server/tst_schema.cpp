@@ -3,6 +3,7 @@
 #include "common/menucatalog.h"
 #include "common/money.h"
 #include "common/password.h"
+#include "server/analysisprocs.h"
 #include "server/dbadmin.h"
 #include "server/paydetailprocs.h"
 #include "server/payprocs.h"
@@ -12,8 +13,11 @@
 #include "server/seed.h"
 #include "support/testdb.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTest>
+
+#include <algorithm>
 
 using db::Connection;
 using db::Query;
@@ -37,6 +41,7 @@ private slots:
     void demoAttendance();
     void demoPayInputs();
     void demoProductionIsUnderWay();
+    void demoLogisticsHasContent();
     void demoRoomWorkIsConsistent_data();
     void demoRoomWorkIsConsistent();
     void keysRefuseDuplicates_data();
@@ -219,7 +224,8 @@ void TestSchema::demoOrdersAreConsistent()
 {
     open(testdb::freshDatabase(true));
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM zhdan")).scalar().toInt(), 8);
-    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM customer")).scalar().toInt(), 3);
+    // Three buyers and the two outside workshops.
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM customer")).scalar().toInt(), 5);
     QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM colortitle")).scalar().toInt(), 2);
     // Every order: breakdown sum = quantity, 20 to 60 processes numbered from 1, each priced from
     // a few fen to a few yuan, and a header matching the list.
@@ -541,6 +547,59 @@ void TestSchema::demoProductionIsUnderWay()
                      .toLongLong());
     }
     QVERIFY(!procs::finishedByColourSize(c, "XK2601", std::nullopt).isEmpty());
+}
+
+// The demo's logistics: every analysis opens with rows on its screen's default inputs, the order
+// cost shows outsourced and in-house money, shipments fall inside the current period, and the
+// document numbers are unique, in their layout, each held by its document.
+void TestSchema::demoLogisticsHasContent()
+{
+    open(testdb::freshDatabase(true));
+    Connection& c = Connection::main();
+    const Period period = AccountingPeriod();
+    const QDate today = QDate::currentDate();
+
+    QVERIFY(!procs::sp_zhdanfenxi(c, period.start, period.end).isEmpty());
+    QVERIFY(!procs::SP_zhdantisheng(c, period.start, period.end).isEmpty());
+    QVERIFY(
+        !procs::sp_zhidanfx(c, QStringLiteral("XK2601"), 1, QStringLiteral("d")).rows.isEmpty());
+    QVERIFY(!procs::sp_customer(c, QStringLiteral("远东制衣进出口公司"), period.start, period.end)
+                 .isEmpty());
+    QVERIFY(!procs::sp_dayreport(c, today).isEmpty());
+    QVERIFY(!procs::sp_monthreport(c, period.start, period.end).isEmpty());
+    QVERIFY(!procs::SP_dingdancheck(c).isEmpty());
+    QCOMPARE(Query(QStringLiteral("SELECT count(*) FROM salecloth WHERE saledate >= :a AND "
+                                  "saledate < :b"))
+                 .bind(QStringLiteral(":a"), period.start)
+                 .bind(QStringLiteral(":b"), period.end)
+                 .scalar()
+                 .toInt(),
+             2);
+
+    const QList<procs::OrderCost> costs = procs::SP_dingdancb(c);
+    const bool outsourcedAndInHouse = std::any_of(
+        costs.begin(), costs.end(),
+        [](const procs::OrderCost& o) { return Money() < o.wfmoney && Money() < o.bcmoney; });
+    QVERIFY(outsourcedAndInHouse);
+
+    // Every number once, prefix + day + four digits, and each one held by a document.
+    Query numbers(QStringLiteral("SELECT Numbercode FROM Numbercode"));
+    numbers.exec();
+    const QRegularExpression layout(QStringLiteral("^(WF|FH|XS|ST)\\d{8}\\d{4}$"));
+    int count = 0;
+    while (numbers.next()) {
+        ++count;
+        QVERIFY2(layout.match(numbers.value(0).toString()).hasMatch(),
+                 qPrintable(numbers.value(0).toString()));
+    }
+    QCOMPARE(Query(QStringLiteral("SELECT (SELECT count(*) FROM wfdan) + (SELECT count(*) FROM "
+                                  "wfbdan) + (SELECT count(*) FROM store) + (SELECT count(*) FROM "
+                                  "salecloth)"))
+                 .scalar()
+                 .toInt(),
+             count);
+    QCOMPARE(Query(QStringLiteral("SELECT count(DISTINCT sysdan) FROM wfdanmx")).scalar().toInt(),
+             count);
 }
 
 void TestSchema::demoRoomWorkIsConsistent_data()
