@@ -128,7 +128,13 @@ void Tsaleclothfrm::openQuery()
     screens::showScreen(new Tchaxunzuohuofrm(this), OpenMode::Modal);
 }
 
-void Tsaleclothfrm::listRead()
+void Tsaleclothfrm::FormShow()
+{
+    guarded([this] { readOrders(); }, this);
+    DocumentScreen::FormShow();
+}
+
+void Tsaleclothfrm::readOrders()
 {
     QHash<QString, Order> orders;
     db::Query q(QStringLiteral(

@@ -29,12 +29,15 @@ public:
     // 查   询: the query dialog, modal.
     void openQuery();
 
+    // Reads the listed orders' names and styles, then the list.
+    void FormShow() override;
+
 protected:
-    void listRead() override;
     void orderLeft(const QString& makeid) override;
     QStringList slipLines() const override;
 
 private:
+    void readOrders();
     void showOrder(const QString& makeid);
 
     QLineEdit* name_;

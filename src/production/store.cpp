@@ -92,7 +92,13 @@ Tstorefrm::Tstorefrm(QWidget* parent)
     FormShow();
 }
 
-void Tstorefrm::listRead()
+void Tstorefrm::FormShow()
+{
+    guarded([this] { readOrders(); }, this);
+    DocumentScreen::FormShow();
+}
+
+void Tstorefrm::readOrders()
 {
     QHash<QString, Order> orders;
     db::Query q(QStringLiteral(

@@ -22,12 +22,15 @@ public:
         return QStringLiteral("该制单可能没有录入，请重新输入");
     }
 
+    // Reads the listed orders' names and styles, then the list.
+    void FormShow() override;
+
 protected:
-    void listRead() override;
     void orderLeft(const QString& makeid) override;
     QStringList slipLines() const override;
 
 private:
+    void readOrders();
     void showOrder(const QString& makeid);
 
     QLineEdit* name_;
