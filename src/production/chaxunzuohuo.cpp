@@ -43,6 +43,7 @@ Tchaxunzuohuofrm::Tchaxunzuohuofrm(Tsaleclothfrm* shipments, QWidget* parent)
     layout->addLayout(boxes);
     layout->addStretch();
     layout->addLayout(buttons);
+    resize(460, 150);
 
     for (QWidget* w :
          {static_cast<QWidget*>(from_), static_cast<QWidget*>(to_), static_cast<QWidget*>(name_)})

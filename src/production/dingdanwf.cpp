@@ -88,6 +88,8 @@ Tdingdanwffrm::Tdingdanwffrm(QWidget* parent)
               .requiredMessage = kIncomplete});
     auto* customers = new QPushButton(QStringLiteral("…"), this);
     customers->setAutoDefault(false);
+    customers->setToolTip(QStringLiteral("客户资料"));
+    customers->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addUnbound(QString(), customers);
     onClicked(customers, [this] {
         screens::open(QStringLiteral("Tcustomerfrm"), OpenMode::Modal);

@@ -129,6 +129,7 @@ QLineEdit* DocumentScreen::addQuantityField(const QString& column, const QString
     quantity_->setReadOnly(!typed);
     matrixButton_ = new QPushButton(QStringLiteral("颜色尺码明细…"), this);
     matrixButton_->setAutoDefault(false);
+    matrixButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addUnbound(QString(), matrixButton_);
     matrixButton_->setEnabled(true);
     onClicked(matrixButton_, [this] { openMatrix(); });

@@ -49,10 +49,11 @@ Tsaleclothfrm::Tsaleclothfrm(QWidget* parent)
     total_ = new QLineEdit(this);
     total_->setReadOnly(true);
     addUnbound(QStringLiteral("总 件 数："), total_);
-    addGridColumn(kOrder,
-                  {.caption = QStringLiteral("总件数"), .display = [this](const QVariant& v) {
-                       return orders_.value(v.toString().trimmed()).total.toString();
-                   }});
+    addGridColumn(kOrder, {.caption = QStringLiteral("总件数"),
+                           .kind = ColumnKind::Count,
+                           .display = [this](const QVariant& v) {
+                               return orders_.value(v.toString().trimmed()).total.toString();
+                           }});
     style_ = new QLineEdit(this);
     style_->setReadOnly(true);
     addUnbound(QStringLiteral("款    名："), style_);
