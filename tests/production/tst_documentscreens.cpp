@@ -10,10 +10,12 @@
 #include "common/listreport.h"
 #include "common/money.h"
 #include "common/recordset.h"
+#include "common/screenregistry.h"
 #include "logisticsfixture.h"
 #include "production/chaxunzuohuo.h"
 #include "production/dingdanwf.h"
 #include "production/dingdanwfh.h"
+#include "production/productionscreens.h"
 #include "production/salecloth.h"
 #include "production/store.h"
 #include "production/wfmx.h"
@@ -28,6 +30,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -169,6 +172,8 @@ private slots:
     void init();
     void cleanup();
 
+    void opensFromTheMenu_data();
+    void opensFromTheMenu();
     void numbersAtNew_data() { addScreenRows(); }
     void numbersAtNew();
     void cancelGivesBackBreakdown_data() { addScreenRows(); }
@@ -263,6 +268,39 @@ bool TestDocumentscreens::saveMatrix(DocumentScreen& screen, const QList<QString
     for (int i = 0; i < cells.size(); ++i)
         for (int j = 0; j < cells[i].size(); ++j) matrix->setCell(i, j, cells[i][j]);
     return matrix->save();
+}
+
+void TestDocumentscreens::opensFromTheMenu_data()
+{
+    QTest::addColumn<QString>("formClass");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("订单外发") << "Tdingdanwffrm"
+                              << "订单外发";
+    QTest::newRow("订单外发回收") << "Tdingdanwfhfrm"
+                                  << "订单外发回收";
+    QTest::newRow("订单入库管理") << "Tstorefrm"
+                                  << "订单入库管理";
+    QTest::newRow("月走货量定单录入") << "Tsaleclothfrm"
+                                      << "月走货量定单录入";
+    QTest::newRow("月走货量统计") << "TzuohuotgFrm"
+                                  << "月走货量统计";
+}
+
+// The menu, the navigation window and --open reach each screen through its registered class.
+void TestDocumentscreens::opensFromTheMenu()
+{
+    QFETCH(QString, formClass);
+    QFETCH(QString, title);
+    production::registerDocumentScreens();
+    QVERIFY(screens::isRegistered(formClass));
+    QPointer<QWidget> screen = screens::open(formClass, OpenMode::Window);
+    QVERIFY(screen);
+    QCOMPARE(screen->objectName(), formClass.mid(1));
+    QCOMPARE(screen->windowTitle(), title);
+    QVERIFY(FormExists(formClass.mid(1)));
+    screen->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!screen);
 }
 
 // 新增 takes the next number of the prefix and day at once; another workstation taking one
