@@ -42,6 +42,7 @@ DocumentScreen::DocumentScreen(const QString& formName, const QString& title, pr
         if (QPushButton* b = button(Role::Add)) b->setEnabled(browse);
         if (QPushButton* b = button(Role::Edit)) b->setEnabled(browse);
         if (print_) print_->setEnabled(browse);
+        if (export_) export_->setEnabled(browse);
         // The matrix opens in both modes: read-only while browsing.
         if (matrixButton_) matrixButton_->setEnabled(true);
         if (browse) {
@@ -71,7 +72,7 @@ void DocumentScreen::setDocumentButtons(const Captions& c, bool prints, std::fun
     if (prints) {
         print_ = addExtraButton(
             c.print, [this] { printList(); }, button(Role::Close));
-        addExtraButton(
+        export_ = addExtraButton(
             QStringLiteral("导出"), [this] { exportList(); }, button(Role::Close));
     }
 }

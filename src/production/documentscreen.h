@@ -131,6 +131,7 @@ private:
     QStringList dateColumns_;
     QPushButton* matrixButton_ = nullptr;
     QPushButton* print_ = nullptr;
+    QPushButton* export_ = nullptr;
     QString printTitle_;
     QList<PrintColumn> printColumns_;
 };

@@ -316,6 +316,7 @@ void TestDocumentscreens::numbersAtNew()
     QCOMPARE(first, head + QStringLiteral("0001"));
     QCOMPARE(screen->docMode(), DocMode::New);
     QCOMPARE(numberRows(first), 1);
+    QVERIFY(!screen->printButton()->isEnabled());  // the list prints while browsing
 
     // Another workstation takes a number while this one is open.
     {
@@ -333,6 +334,7 @@ void TestDocumentscreens::numbersAtNew()
     QCOMPARE(screen->editor()->mode(), EditController::Mode::Browse);
     QCOMPARE(numberRows(first), 0);
     QCOMPARE(headerRows(*screen, first), 0);
+    QVERIFY(screen->printButton()->isEnabled());
 
     const QString third = addNew(*screen);
     QCOMPARE(third, head + QStringLiteral("0003"));
