@@ -214,6 +214,8 @@ private slots:
     void costRows();
     void costHeadingGroupsTheFigures();
     void costPrintKeepsEveryColumn();
+    void listsExportTypedCells_data();
+    void listsExportTypedCells();
 };
 
 void TestAnalysisscreens::initTestCase()
@@ -526,9 +528,16 @@ void TestAnalysisscreens::analysisExportTyped()
 {
     const QString path = QDir(testdb::scratchDir()).filePath(QStringLiteral("dingdanfx.xlsx"));
     QFile::remove(path);
-    const auto screen = analysis(kShirt, QString(), true);
     RecordingDesktop desktop;
     desktop.saveAs = path;
+    {
+        // Nothing to export before a result.
+        Tdingdanfxfrm empty;
+        QVERIFY(!empty.button(ListScreen::Role::Export)->isEnabled());
+        empty.exportFile();
+        QVERIFY(desktop.suggested.isEmpty());
+    }
+    const auto screen = analysis(kShirt, QString(), true);
     screen->button(ListScreen::Role::Export)->click();
     QCOMPARE(screen->button(ListScreen::Role::Export)->text(), QStringLiteral("导入EXL"));
     QCOMPARE(desktop.opened, QStringList{path});
@@ -934,6 +943,52 @@ void TestAnalysisscreens::costPrintKeepsEveryColumn()
     QCOMPARE(bands.last().footerLines, QStringList{QStringLiteral("制单人：\t审核：")});
     const report::Document doc = joinedReports(bands);
     QVERIFY(doc.pages.last().texts().contains(QStringLiteral("余额")));
+}
+
+void TestAnalysisscreens::listsExportTypedCells_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("heading");  // the first captions of row 1
+    QTest::addColumn<QString>("cell");         // one of A1's cells (row 3)
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");  // the text, or the number in its shortest form
+    QTest::newRow("follow-up money")
+        << QStringLiteral("dingdangenzongfrm") << QStringList{"制单号", "款式名称", "客户名称"}
+        << QStringLiteral("G3") << QStringLiteral("n") << QStringLiteral("2000");
+    QTest::newRow("follow-up state")
+        << QStringLiteral("dingdangenzongfrm") << QStringList{"制单号", "款式名称", "客户名称"}
+        << QStringLiteral("K3") << QStringLiteral("s") << QStringLiteral("已交货");
+    QTest::newRow("cost of cutting")
+        << QStringLiteral("dingdancbfrm") << QStringList{"制单号", "款式名称", "客户名称"}
+        << QStringLiteral("K3") << QStringLiteral("n") << QStringLiteral("50");
+    QTest::newRow("in-house price")
+        << QStringLiteral("dingdancbfrm") << QStringList{"制单号", "款式名称", "客户名称"}
+        << QStringLiteral("P3") << QStringLiteral("n") << QStringLiteral("1.7417");
+    QTest::newRow("order without a price")
+        << QStringLiteral("dingdancbfrm") << QStringList{"制单号", "款式名称", "客户名称"}
+        << QStringLiteral("G2") << QString() << QString();
+}
+
+void TestAnalysisscreens::listsExportTypedCells()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, heading);
+    QFETCH(QString, cell);
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    const std::unique_ptr<ListScreen> screen = queried(form);
+    RecordingDesktop desktop;
+    screen->button(ListScreen::Role::Export)->click();
+    QCOMPARE(desktop.opened.size(), 1);
+    const XlsxReadback book(desktop.opened.first());
+    QVERIFY2(book.ok(), qPrintable(book.error()));
+    QCOMPARE(book.row(1).mid(0, heading.size()), heading);
+    QCOMPARE(book.row(1).size(), screen->grid()->model()->columnCount());
+    QCOMPARE(book.lastRow(), 3);
+    const XlsxCell c = book.cell(cell);
+    QCOMPARE(c.type, type);
+    if (type == QLatin1String("s")) QCOMPARE(c.text, value);
+    if (type == QLatin1String("n")) QCOMPARE(c.number, value.toDouble());
 }
 
 QTEST_MAIN(TestAnalysisscreens)
