@@ -6,6 +6,7 @@
 #include "server/analysisprocs.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 
@@ -46,8 +47,17 @@ void Tzuohuofenxifrm::refreshStatus()
                            end.toString(format)));
 }
 
+report::ListReport Tzuohuofenxifrm::listReport() const
+{
+    report::ListReport r = AnalysisList::listReport();
+    r.headerLines << statusText_;
+    return r;
+}
+
 QList<QVariantList> Tzuohuofenxifrm::fetch()
 {
+    // The line of the rows listed, whatever the boxes say later.
+    statusText_ = statusLine()->text();
     QList<QVariantList> rows;
     for (const procs::OrderShipping& o :
          procs::sp_zhdanfenxi(db::Connection::main(), fromBox()->date(), toBox()->date()))

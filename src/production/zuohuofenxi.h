@@ -20,6 +20,9 @@ public:
     // screen opened, or nullptr.
     QWidget* showDetail();
 
+    // The printed list says which shipments it counts.
+    report::ListReport listReport() const override;
+
 protected:
     QList<QVariantList> fetch() override;
 
@@ -27,6 +30,7 @@ private:
     void refreshStatus();
 
     QPushButton* detail_;
+    QString statusText_;
 };
 
 }  // namespace production

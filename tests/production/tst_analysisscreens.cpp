@@ -370,6 +370,7 @@ void TestAnalysisscreens::shippingExcludesTheEndDay()
     QStringList shown = columnTexts(*screen, QStringLiteral("finsh"));
     QCOMPARE(shown, finsh);
     QCOMPARE(screen->statusLine()->text(), status);
+    QVERIFY(screen->listReport().headerLines.contains(status));
 }
 
 void TestAnalysisscreens::shippingDetailOpensProgress_data()
