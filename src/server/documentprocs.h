@@ -23,11 +23,13 @@ QString headerTable(DocKind kind);  // wfdan, wfbdan, salecloth, store
 
 // Hands out the next number of a prefix and day (prefix + yyyyMMdd + a running count of four
 // digits) and reserves it in the same statement, committed at once: two workstations never get
-// the same number. Refused "今日单号已用完" after 9999 numbers of one prefix and day.
+// the same number. Refused "今日单号已用完" after 9999 numbers of one prefix and day. Inside a
+// transaction of the caller's, the number is taken only when that transaction commits.
 QString getNumbercode(db::Connection& c, const QString& sttable, const QDate& stdate);
 
 // Gives back the number of a new document abandoned before its header was saved, with the
-// breakdown saved under it. Returns false (and removes nothing) once a header holds the number.
+// breakdown saved under it. Returns false (and removes nothing) once a header holds the number,
+// and for a number this kind never handed out (another kind's, or one typed elsewhere).
 bool releaseNumber(db::Connection& c, DocKind kind, const QString& sysdan);
 
 // The colours (in the set's order) and sizes of a style's colour and size group.

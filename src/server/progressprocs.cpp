@@ -344,6 +344,22 @@ QList<OrderStages> sp_type(db::Connection& c, const QDateTime& begtime, const QD
         }
     }
 
+    // The pieces sent to outside workshops (sewing) and received back from them, waiting to be
+    // inspected: the quantities of the orders' outsourcing and return documents.
+    const auto documented = [&](const QString& table) {
+        QHash<QString, qint64> pieces;
+        db::Query q(QStringLiteral("SELECT d.makeid, SUM(d.makeidtotal) FROM zhdan z JOIN %1 d ON "
+                                   "d.makeid = z.makeid WHERE %2 GROUP BY d.makeid")
+                        .arg(table, inPeriod),
+                    c);
+        bindPeriod(q);
+        q.exec();
+        while (q.next()) pieces.insert(q.value(0).toString(), q.value(1).toLongLong());
+        return pieces;
+    };
+    const QHash<QString, qint64> sentOut = documented(QStringLiteral("wfdan"));
+    const QHash<QString, qint64> cameBack = documented(QStringLiteral("wfbdan"));
+
     for (OrderStages& o : orders) {
         const Through t = through.value(o.makeid);
         qint64 passed = cut.value(o.makeid);
@@ -355,6 +371,8 @@ QList<OrderStages> sp_type(db::Connection& c, const QDateTime& begtime, const QD
             if (t.stage[int(stages[i])]) passed = *t.stage[int(stages[i])];
             *later[i] = stageFigures(passed, o.amount);
         }
+        o.sewing.outsourced = sentOut.value(o.makeid);
+        o.inspection.outsourced = cameBack.value(o.makeid);
     }
     tx.commit();
     return orders;

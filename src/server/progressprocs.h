@@ -64,7 +64,8 @@ struct StageFigures {
     qint64 balance = 0;             // order quantity − crew
     std::optional<double> percent;  // crew as a share of the order quantity, 1 decimal
     qint64 out = 0;                 // pieces passed on to the next stage
-    qint64 outsourced = 0;          // pieces of the stage sent to outside workshops
+    qint64 outsourced = 0;          // sewing: pieces sent to outside workshops; inspection: pieces
+                                    // received back from them; 0 for the other stages
 };
 
 // sp_type: the orders of a period (order date from begtime's day to endtime's day, both

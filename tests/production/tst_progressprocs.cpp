@@ -59,6 +59,14 @@ void record(const char* makeid, int workid, int amount, const QVariant& dept,
          db::dateText(day(date)), *barcode ? QVariant(QString::fromLatin1(barcode)) : QVariant()});
 }
 
+// An outsourcing (wfdan) or return (wfbdan) document of an order.
+void document(const char* table, const char* sysdan, const char* makeid, int pieces)
+{
+    insert(QString::fromLatin1(table),
+           {QStringLiteral("sysdan"), QStringLiteral("makeid"), QStringLiteral("makeidtotal")},
+           {QString::fromLatin1(sysdan), QString::fromUtf8(makeid), pieces});
+}
+
 void bundle(const char* makeid, int bed, int zhahao, const char* colour, const char* size,
             int amount)
 {
@@ -131,6 +139,10 @@ void fixture()
     record("S1", 4, 75, QStringLiteral("车缝"));
     record("S1", 5, 60, QStringLiteral("后整"));
     // S2: over its quantity everywhere, no inspection process; the last day, late.
+    // Sent out in two documents, 40 pieces, and 30 received back.
+    document("wfdan", "WF202605030001", "S1", 25);
+    document("wfdan", "WF202605040001", "S1", 15);
+    document("wfbdan", "FH202605080001", "S1", 30);
     order("S2", "马甲", 30, "2026-05-31 18:45:00");
     process("S2", 1, "上领", 30);
     process("S2", 2, "包装", 30);
@@ -143,6 +155,7 @@ void fixture()
     process("S4", 1, "上领", 10);
     record("S4", 1, 10, QStringLiteral("车缝"));
     order("S5", "外套", 10, "2026-06-01 00:00:00");
+    document("wfdan", "WF202605050001", "S4", 10);
 
     // The size list's order is not the alphabet's.
     for (const char* size : {"S", "M", "L", "XL"})
@@ -368,16 +381,16 @@ void TestProgressprocs::ordersOfAPeriodByStage_data()
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
     // makeid name customer date amount | cutting | sewing | inspection | packing, each stage
-    // "through balance percent passed-on"
+    // "through balance percent passed-on", | then the pieces sent out and received back
     QTest::addColumn<QStringList>("expected");
     const QString s1 = QStringLiteral(
         "S1 风衣 华联 2026-05-01 100 | 90 10 90.0 90 | 70 30 70.0 70 | 60 40 60.0 60 | "
-        "0 100 0.0 0");
+        "0 100 0.0 0 | 40 30");
     const QString s2 = QStringLiteral(
         "S2 马甲  2026-05-31 30 | 40 -10 133.3 40 | 35 -5 116.7 35 | 35 -5 116.7 35 | "
-        "33 -3 110.0 33");
+        "33 -3 110.0 33 | 0 0");
     const QString s3 =
-        QStringLiteral("S3 样衣  2026-05-15 0 | 0 0 - 0 | 0 0 - 0 | 0 0 - 0 | 0 0 - 0");
+        QStringLiteral("S3 样衣  2026-05-15 0 | 0 0 - 0 | 0 0 - 0 | 0 0 - 0 | 0 0 - 0 | 0 0");
     QTest::newRow("a month, first and last day included")
         << at("2026-05-01 08:30:00") << at("2026-05-31 00:00:00") << QStringList{s1, s3, s2};
     QTest::newRow("one day") << at("2026-05-15 00:00:00") << at("2026-05-15 00:00:00")
@@ -393,13 +406,16 @@ void TestProgressprocs::ordersOfAPeriodByStage()
     QFETCH(QStringList, expected);
     QStringList got;
     for (const procs::OrderStages& o : procs::sp_type(Connection::main(), from, to)) {
-        got << QStringLiteral("%1 %2 %3 %4 %5 | %6 | %7 | %8 | %9")
+        got << QStringLiteral("%1 %2 %3 %4 %5 | %6 | %7 | %8 | %9 | %10 %11")
                    .arg(o.makeid, o.makeidname, o.customer, o.orderdate.toString(Qt::ISODate))
                    .arg(o.amount)
                    .arg(figures(o.cutting), figures(o.sewing), figures(o.inspection),
-                        figures(o.packing));
-        for (const auto* s : {&o.cutting, &o.sewing, &o.inspection, &o.packing})
-            QCOMPARE(s->outsourced, qint64(0));
+                        figures(o.packing))
+                   .arg(o.sewing.outsourced)
+                   .arg(o.inspection.outsourced);
+        // Only sewing sends pieces out, and only inspection takes them back.
+        QCOMPARE(o.cutting.outsourced, qint64(0));
+        QCOMPARE(o.packing.outsourced, qint64(0));
     }
     QCOMPARE(got, expected);
 }
