@@ -1,6 +1,7 @@
 #include "production/analysislist.h"
 
 #include "common/db.h"
+#include "common/guard.h"
 #include "server/rowwriter.h"
 
 #include <QLabel>
@@ -8,6 +9,8 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace production {
 
@@ -87,9 +90,15 @@ void AnalysisList::setListColumns(const QList<Column>& columns)
     grid()->resizeColumnsToContents();
 }
 
+bool AnalysisList::checkConditions()
+{
+    if (!ready()) return false;
+    return guarded([this] { fetched_ = fetch(); }, this);
+}
+
 void AnalysisList::prepare()
 {
-    QList<QVariantList> rows = fetch();
+    QList<QVariantList> rows = std::exchange(fetched_, {});
     db::Connection& c = db::Connection::main();
     QStringList ddl{kOrderColumn + QStringLiteral(" INTEGER")};
     QStringList written{kOrderColumn + QStringLiteral(":integer")};

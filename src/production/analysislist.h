@@ -39,6 +39,9 @@ protected:
     // The grid's columns, each also a column of the temporary table under the same name. May
     // change from one run to the next (fetch() sets them before returning its rows).
     void setListColumns(const QList<Column>& columns);
+    // What the screen needs before its procedure runs (an order number, say): false stops the
+    // query, the rows shown staying (the screen has told the user what is missing).
+    virtual bool ready() { return true; }
     // The procedure's rows in the order of setListColumns' columns.
     virtual QList<QVariantList> fetch() = 0;
 
@@ -47,6 +50,9 @@ protected:
     // Shows a line of text under the tool bar (hidden while empty).
     void setStatusText(const QString& text);
 
+    // The procedure runs here, so a failing one is shown and leaves the rows shown as they were;
+    // prepare() then writes its rows.
+    bool checkConditions() final;
     void prepare() override;
 
     // Cell values for fetch(): an invalid date and an absent price are NULL, money exact.
@@ -58,6 +64,7 @@ private:
     QString table_;
     QList<Column> columns_;
     QList<QVariantList> rows_;
+    QList<QVariantList> fetched_;
     QLabel* status_;
     QSplitter* splitter_ = nullptr;
 };

@@ -106,7 +106,7 @@ bool Tcustomexffrm::eventFilter(QObject* watched, QEvent* event)
     return AnalysisList::eventFilter(watched, event);
 }
 
-bool Tcustomexffrm::checkConditions()
+bool Tcustomexffrm::ready()
 {
     return !customer_->text().trimmed().isEmpty();
 }

@@ -28,7 +28,7 @@ public:
     bool locate(const QString& prefix);
 
 protected:
-    bool checkConditions() override;
+    bool ready() override;
     QList<QVariantList> fetch() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

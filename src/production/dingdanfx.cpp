@@ -70,7 +70,7 @@ void Tdingdanfxfrm::loadDepartments()
         this);
 }
 
-bool Tdingdanfxfrm::checkConditions()
+bool Tdingdanfxfrm::ready()
 {
     if (order_->text().trimmed().isEmpty()) {
         msg::warning(QStringLiteral("请输入你要查询的制单"), QStringLiteral("提示"), this);

@@ -26,7 +26,7 @@ public:
     xlsx::Sheet sheet() const override;
 
 protected:
-    bool checkConditions() override;
+    bool ready() override;
     QList<QVariantList> fetch() override;
 
 private:

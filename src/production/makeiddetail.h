@@ -29,7 +29,7 @@ public:
     report::ListReport listReport() const override;
 
 protected:
-    bool checkConditions() override { return !makeid_.isEmpty(); }
+    bool ready() override { return !makeid_.isEmpty(); }
     QList<QVariantList> fetch() override;
 
 private:

@@ -466,18 +466,22 @@ void TestAnalysisscreens::analysisAsksForWhatIsMissing()
 
 void TestAnalysisscreens::analysisUnknownDepartment()
 {
-    auto screen = std::make_unique<Tdingdanfxfrm>();
+    auto screen = analysis(kShirt, QString(), true);
+    QCOMPARE(screen->rowCount(), 4);
     // The department is removed at another workstation after the list was read.
     db::Query(QStringLiteral("DELETE FROM dept WHERE deptid = :d"))
         .bind(QStringLiteral(":d"), kSewingDeptId)
         .exec();
-    screen->orderBox()->setText(kShirt);
+    screen->allDeptsBox()->setChecked(false);
     screen->deptBox()->setCurrentIndex(screen->deptBox()->findText(QStringLiteral("车缝")));
     FakeMessages boxes;
     QVERIFY(!screen->query());
+    // The database's message; the grid keeps the rows it showed, and they can still be exported.
     QCOMPARE(boxes.shown.size(), 1);
     QVERIFY2(boxes.last().contains(QStringLiteral("没有该部门")), qPrintable(boxes.last()));
-    QCOMPARE(screen->rowCount(), 0);
+    QCOMPARE(screen->rowCount(), 4);
+    QCOMPARE(screen->footerText(QStringLiteral("c7")), QStringLiteral("320"));
+    QVERIFY(screen->button(ListScreen::Role::Export)->isEnabled());
 }
 
 void TestAnalysisscreens::analysisDepartments_data()
