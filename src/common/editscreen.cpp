@@ -281,11 +281,13 @@ void EditScreen::FormShow()
 {
     guarded(
         [this] {
+            // Lookups first: a statement run while the list is being read would cut the list
+            // short on PostgreSQL.
+            listRead();
             db::Query q(listSql_);
             for (auto it = listValues_.cbegin(); it != listValues_.cend(); ++it)
                 q.bind(it.key(), it.value());
             q.exec();
-            listRead();
             records_->load(q);
         },
         this);

@@ -110,7 +110,7 @@ protected:
     // Does a row other than the one being edited hold value in column (a unique field)?
     bool taken(const QString& column, const QString& value) const;
 
-    // Called after the list was read, before the grid shows it (lookups of names, say).
+    // Called before the list is read, to read what the grid shows beside it (lookups of names).
     virtual void listRead() {}
 
 private:

@@ -227,6 +227,8 @@ void TestDepartments::secondLevelStoresItsParent()
     auto* screen = new Tonedeptfrm;
     screen_.reset(screen);
     screen->show();
+    // Every row listed: reading the first-level names must not cut the list short.
+    QCOMPARE(screen->records()->rowCount(), 3);
     QCOMPARE(gridRow(screen->records(), 0),
              (QStringList{QStringLiteral("裁床"), QStringLiteral("A组")}));
     screen->button(QStringLiteral("新  增"))->click();
