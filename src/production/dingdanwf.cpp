@@ -111,7 +111,7 @@ Tdingdanwffrm::Tdingdanwffrm(QWidget* parent)
                   {QStringLiteral("总件数"),
                    [this](int r) { return records()->value(r, kQuantity); }, ColumnKind::Count},
                   {QStringLiteral("单价"), [this](int r) { return records()->value(r, kPrice); },
-                   ColumnKind::Money},
+                   ColumnKind::Money, 1.0, 4},
                   {QStringLiteral("客户名称"),
                    [this](int r) { return lookupText(customer_, records()->value(r, kCustomer)); },
                    ColumnKind::Text, 1.5},

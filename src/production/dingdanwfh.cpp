@@ -88,7 +88,7 @@ Tdingdanwfhfrm::Tdingdanwfhfrm(QWidget* parent)
                   {QStringLiteral("收回时间"),
                    [this](int r) { return records()->value(r, kReceived); }, ColumnKind::Date}});
 
-    setList(QStringLiteral("SELECT * FROM wfbdan ORDER BY makedate DESC, id DESC LIMIT 50"));
+    setList(QStringLiteral("SELECT * FROM wfbdan ORDER BY saledate DESC, id DESC LIMIT 50"));
     FormShow();
 }
 

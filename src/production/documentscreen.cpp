@@ -48,6 +48,7 @@ DocumentScreen::DocumentScreen(const QString& formName, const QString& title, pr
         if (browse) {
             docMode_ = DocMode::None;
             pending_.clear();
+            breakdownChanged_ = false;
             lockOrder(false);
         }
     });
@@ -234,20 +235,35 @@ void DocumentScreen::editDocument()
     const int row = documentRow();
     if (row < 0) return;
     const QString sysdan = records()->text(row, kNumber).trimmed();
-    bool hasBreakdown = false;
-    if (!guarded(
-            [&] {
-                hasBreakdown = !procs::breakdown(db::Connection::main(), kind_, sysdan).isEmpty();
-            },
-            this))
+    QList<procs::BreakdownCell> before;
+    if (!guarded([&] { before = procs::breakdown(db::Connection::main(), kind_, sysdan); }, this))
         return;
     editor()->edit();
     docMode_ = DocMode::Existing;
-    lockOrder(hasBreakdown);
+    breakdownBefore_ = before;
+    orderBefore_ = records()->text(row, kOrder).trimmed();
+    breakdownChanged_ = false;
+    lockOrder(!before.isEmpty());
+}
+
+// A change abandoned after its matrix was saved: the breakdown goes back to what the saved
+// header describes.
+void DocumentScreen::restoreBreakdown()
+{
+    if (docMode_ != DocMode::Existing || !breakdownChanged_) return;
+    breakdownChanged_ = false;
+    const QString sysdan = number();
+    guarded(
+        [&] {
+            procs::saveBreakdown(db::Connection::main(), kind_, orderBefore_, sysdan,
+                                 breakdownBefore_);
+        },
+        this);
 }
 
 void DocumentScreen::cancelDocument()
 {
+    restoreBreakdown();
     releasePending();
     editor()->cancel();
     docMode_ = DocMode::None;
@@ -275,6 +291,8 @@ Twfmxfrm* DocumentScreen::makeMatrix()
             doc.kid = stored.isNull() || stored.toString().isEmpty() ? order.kid : stored;
             doc.styleName = order.style.isEmpty() ? order.name : order.style;
             doc.slipLines = slipLines();
+            // A new document's number is given back if it is never saved: no slip may carry it.
+            doc.printable = docMode_ != DocMode::New && docMode_ != DocMode::NewWithBreakdown;
             matrix = new Twfmxfrm(doc, !editing, this);
             matrix->setWindowFlag(Qt::Dialog);
         },
@@ -299,6 +317,7 @@ void DocumentScreen::breakdownSaved(qint64 total)
     if (editor()->mode() != EditController::Mode::Entry) return;
     quantity_->setText(QString::number(total));
     if (docMode_ == DocMode::New) docMode_ = DocMode::NewWithBreakdown;
+    if (docMode_ == DocMode::Existing) breakdownChanged_ = true;
     lockOrder(true);
 }
 
@@ -310,12 +329,12 @@ void DocumentScreen::setListPrint(const QString& title, const QList<PrintColumn>
 
 namespace {
 
-QString printText(const QVariant& v, ColumnKind kind)
+QString printText(const QVariant& v, ColumnKind kind, int places)
 {
     if (v.isNull()) return {};
     switch (kind) {
         case ColumnKind::Money:
-            return Money::fromVariant(v).toString(2);
+            return Money::fromVariant(v).toString(places);
         case ColumnKind::Date: {
             const QDate day = db::toDate(v);
             return day.isValid() ? day.toString(QStringLiteral("yyyy-MM-dd")) : QString();
@@ -343,7 +362,7 @@ report::ListReport DocumentScreen::listReport() const
     }
     for (int i = 0; i < records()->size(); ++i) {
         QStringList row;
-        for (const PrintColumn& c : printColumns_) row << printText(c.value(i), c.kind);
+        for (const PrintColumn& c : printColumns_) row << printText(c.value(i), c.kind, c.places);
         r.rows.append(row);
     }
     r.footerLines = {QStringLiteral("制单人：\t审核：")};
@@ -383,6 +402,7 @@ void DocumentScreen::exportList()
 
 void DocumentScreen::closeEvent(QCloseEvent* event)
 {
+    restoreBreakdown();
     releasePending();
     EditScreen::closeEvent(event);
 }

@@ -86,6 +86,7 @@ protected:
         std::function<QVariant(int row)> value;
         ColumnKind kind = ColumnKind::Text;
         double width = 1.0;
+        int places = 2;  // of money: prices keep their 4
     };
     void setListPrint(const QString& title, const QList<PrintColumn>& columns);
 
@@ -119,11 +120,17 @@ protected:
 
 private:
     bool releasePending();
+    void restoreBreakdown();
     void lockOrder(bool locked);
 
     procs::DocKind kind_;
     DocMode docMode_ = DocMode::None;
     QString pending_;  // the number of the new document on screen
+    // The breakdown of the document being changed, as it was at 修改: a matrix save commits at
+    // once, so 取消 (or closing) puts this back to keep header and breakdown in step.
+    QList<procs::BreakdownCell> breakdownBefore_;
+    QString orderBefore_;
+    bool breakdownChanged_ = false;
     QLineEdit* number_ = nullptr;
     QLineEdit* order_ = nullptr;
     QLineEdit* quantity_ = nullptr;

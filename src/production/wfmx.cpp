@@ -72,7 +72,9 @@ Twfmxfrm::Twfmxfrm(const Document& document, bool readOnly, QWidget* parent)
     buttons->addStretch();
     save_ = addButton(buttons, QStringLiteral(" 保存 "), this);
     save_->setEnabled(!readOnly);
-    auto* print = addButton(buttons, QStringLiteral(" 打印 "), this);
+    print_ = addButton(buttons, QStringLiteral(" 打印 "), this);
+    print_->setEnabled(doc_.printable);
+    if (!doc_.printable) print_->setToolTip(QStringLiteral("单据保存后才能打印"));
     auto* closeButton = addButton(buttons, QStringLiteral("  关闭  "), this);
 
     auto* layout = new QVBoxLayout(this);
@@ -85,7 +87,7 @@ Twfmxfrm::Twfmxfrm(const Document& document, bool readOnly, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, [this] {
         if (save()) close();
     });
-    connect(print, &QPushButton::clicked, this,
+    connect(print_, &QPushButton::clicked, this,
             [this] { guarded([this] { report::preview(report::layout(slip()), this); }, this); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 

@@ -34,6 +34,7 @@ public:
         // The slip's lines under its title (制单编号, 款式, 客户 or 经手人, the date), a tab
         // splitting each into left and right.
         QStringList slipLines;
+        bool printable = true;  // false until the document is saved
     };
 
     Twfmxfrm(const Document& document, bool readOnly, QWidget* parent = nullptr);
@@ -42,6 +43,7 @@ public:
     bool hasGrid() const { return !colours_.isEmpty() && !sizes_.isEmpty(); }
     QTableWidget* grid() const { return grid_; }
     QPushButton* saveButton() const { return save_; }
+    QPushButton* printButton() const { return print_; }
     const QStringList& colours() const { return colours_; }
     const QStringList& sizes() const { return sizes_; }
     // Colours and sizes shown only because the stored breakdown has them.
@@ -76,6 +78,7 @@ private:
     QSet<QString> extraSizes_;
     QTableWidget* grid_;
     QPushButton* save_;
+    QPushButton* print_;
     bool filling_ = false;
 };
 

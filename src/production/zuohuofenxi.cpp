@@ -69,8 +69,8 @@ QList<QVariantList> Tzuohuofenxifrm::fetch()
 
 QWidget* Tzuohuofenxifrm::showDetail()
 {
-    if (rowCount() == 0) return nullptr;
-    const int row = qMax(0, grid()->currentIndex().row());
+    if (rowCount() == 0 || !grid()->currentIndex().isValid()) return nullptr;
+    const int row = grid()->currentIndex().row();
     const QString makeid = text(row, QStringLiteral("makeid"));
     QWidget* screen = screens::open(QStringLiteral("Tproductcrtlfrm"), OpenMode::Child);
     if (screen) QMetaObject::invokeMethod(screen, "showOrder", Q_ARG(QString, makeid));

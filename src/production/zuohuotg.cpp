@@ -34,11 +34,12 @@ TzuohuotgFrm::TzuohuotgFrm(QWidget* parent)
     start_ = dateBox(this, period.start);
     end_ = dateBox(this, period.end);
     // The end day is not counted: the two dates are conditions of their own, not a period
-    // (a period includes its end day).
+    // (a period includes its end day). Bound as day texts, which compare right with dates stored
+    // with or without a time of day.
     addCondition(QStringLiteral("统计开始时间"), start_, QStringLiteral("salecloth.saledate >= :v"),
-                 [this] { return QVariant(db::dateTimeText(start_->date().startOfDay())); });
+                 [this] { return QVariant(start_->date()); });
     addCondition(QStringLiteral("统计结束时间"), end_, QStringLiteral("salecloth.saledate < :v"),
-                 [this] { return QVariant(db::dateTimeText(end_->date().startOfDay())); });
+                 [this] { return QVariant(end_->date()); });
     setColumns({{QStringLiteral("makeid"), QStringLiteral("制单编号")},
                 {QStringLiteral("makeidname"), QStringLiteral("制单名称")},
                 {QStringLiteral("makeidtotal"), QStringLiteral("总件数"), ColumnKind::Count},

@@ -460,7 +460,7 @@ QList<OrderTrack> SP_dingdancheck(db::Connection& c, const QDate& today)
         t.store = figure(stored, h.makeid);
         t.xsstore = figure(shipped, h.makeid);
         t.qianstore = t.makeidtotal - t.xsstore;
-        if (t.xsstore >= t.makeidtotal)
+        if (t.makeidtotal > 0 && t.xsstore >= t.makeidtotal)
             t.state = QStringLiteral("已交货");
         else if (t.enddate.isValid() && t.enddate < today)
             t.state = QStringLiteral("逾期");
@@ -537,13 +537,14 @@ QList<OrderCost> SP_dingdancb(db::Connection& c)
         o.makeidmoney = h.makeidmoney;
         const Pay p = pay.value(h.makeid);
         o.cdtotal = figure(cut, h.makeid);
-        o.cdmoney = p.cutting;
+        // Each sum rounded half up to the cent once, so the row adds up as it is shown.
+        o.cdmoney = p.cutting.roundedToCents();
         o.cdprice = perPiece(o.cdmoney, o.cdtotal);
         o.wftotal = figure(outsourced, h.makeid, 0);
         o.wfmoney = Money::fromUnits(figure(outsourced, h.makeid, 1));
         o.wfprice = perPiece(o.wfmoney, o.wftotal);
         o.bctotal = std::max<qint64>(0, o.cdtotal - o.wftotal);
-        o.bcmoney = p.other;
+        o.bcmoney = p.other.roundedToCents();
         o.bcprice = perPiece(o.bcmoney, o.bctotal);
         o.totalmoney = o.makeidmoney - o.cdmoney - o.wfmoney - o.bcmoney;
         rows << o;

@@ -475,27 +475,36 @@ void TestAnalysisprocs::customerOrders()
 void TestAnalysisprocs::followUp_data()
 {
     QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("change");  // run on the fixture first
     // "makeid kuangname customer makeiddate enddate total money store shipped owing state",
     // newest order first.
     QTest::addColumn<QStringList>("expected");
     const QString shirt =
         QStringLiteral("A1 衬衫两色 华联 2026-03-02 2026-03-20 100 2000.00 100 100 0 已交货");
-    QTest::newRow("overdue") << day("2026-03-26")
+    QTest::newRow("overdue") << day("2026-03-26") << QString()
                              << QStringList{
                                     "A2 西裤 远东 2026-03-15 2026-03-24 50 0.00 0 0 50 逾期",
                                     shirt};
     QTest::newRow("due day itself")
-        << kTrousersDue
+        << kTrousersDue << QString()
         << QStringList{"A2 西裤 远东 2026-03-15 2026-03-24 50 0.00 0 0 50 生产中", shirt};
     QTest::newRow("in production")
-        << day("2026-03-20")
+        << day("2026-03-20") << QString()
         << QStringList{"A2 西裤 远东 2026-03-15 2026-03-24 50 0.00 0 0 50 生产中", shirt};
+    // Nothing shipped is not delivered, even of an order whose quantity is missing.
+    QTest::newRow("no quantity") << day("2026-03-26")
+                                 << "UPDATE zhdan SET makeidtotal = 0 WHERE makeid = 'A2'"
+                                 << QStringList{
+                                        "A2 西裤 远东 2026-03-15 2026-03-24 0 0.00 0 0 0 逾期",
+                                        shirt};
 }
 
 void TestAnalysisprocs::followUp()
 {
     QFETCH(QDate, today);
+    QFETCH(QString, change);
     QFETCH(QStringList, expected);
+    if (!change.isEmpty()) db::Query(change).exec();
     QStringList got;
     for (const procs::OrderTrack& t : procs::SP_dingdancheck(db::Connection::main(), today))
         got << joined({t.makeid, t.kuangname, t.customer, dayText(t.makeiddate), dayText(t.enddate),
@@ -514,17 +523,26 @@ void TestAnalysisprocs::cost_data()
     QTest::addColumn<QString>("outsourced");  // "pieces price money"
     QTest::addColumn<QString>("inHouse");     // "pieces price money"
     QTest::addColumn<QString>("balance");
+    QTest::addColumn<bool>("subCent");  // A2 gets pieces at a price of a tenth of a cent
     QTest::newRow("A1 cut, sent out and sewn")
         << 1 << "A1 衬衫两色 华联 2026-03-02 2026-03-20 100 20.00 2000.00"
         << "100 0.5000 50.00"
         << "40 1.5000 60.00"
         << "60 1.7417 104.50"
-        << "1785.50";
+        << "1785.50" << false;
     QTest::newRow("A2 nothing yet") << 0 << "A2 西裤 远东 2026-03-15 2026-03-24 50 - 0.00"
                                     << "0 - 0.00"
                                     << "0 - 0.00"
                                     << "0 - 0.00"
-                                    << "0.00";
+                                    << "0.00" << false;
+    // 3 × 0.035 cut and 3 × 0.035 sewn: each sum rounded half up to 0.11 once, so the balance
+    // is what the row shows (−0.22), not −0.21 from the unrounded sums.
+    QTest::newRow("A2 sums rounded to the cent")
+        << 0 << "A2 西裤 远东 2026-03-15 2026-03-24 50 - 0.00"
+        << "0 - 0.11"
+        << "0 - 0.00"
+        << "0 - 0.11"
+        << "-0.22" << true;
 }
 
 void TestAnalysisprocs::cost()
@@ -535,6 +553,22 @@ void TestAnalysisprocs::cost()
     QFETCH(QString, outsourced);
     QFETCH(QString, inHouse);
     QFETCH(QString, balance);
+    QFETCH(bool, subCent);
+    if (subCent) {
+        using testseed::insert;
+        insert(QStringLiteral("workname"),
+               {QStringLiteral("makeid"), QStringLiteral("workid"), QStringLiteral("workname"),
+                QStringLiteral("maketotal")},
+               {kTrousers, 2, QStringLiteral("裁片"), 50});
+        for (const int workid : {1, 2})
+            insert(
+                QStringLiteral("countmakeid"),
+                {QStringLiteral("personnelid"), QStringLiteral("makeid"), QStringLiteral("workid"),
+                 QStringLiteral("price"), QStringLiteral("amount"), QStringLiteral("makedate")},
+                {QStringLiteral("E2"), kTrousers, workid,
+                 QVariant::fromValue(Money::fromString(QStringLiteral("0.035"))), 3,
+                 QStringLiteral("2026-03-16")});
+    }
     const QList<procs::OrderCost> rows = procs::SP_dingdancb(db::Connection::main());
     QCOMPARE(rows.size(), 2);
     const procs::OrderCost& o = rows[position];

@@ -385,8 +385,14 @@ void TestAnalysisscreens::shippingDetailOpensProgress()
     QFETCH(bool, doubleClick);
     const auto screen = shipping();
     QCOMPARE(screen->rowCount(), 1);
+    // Rows listed but none chosen: nothing opens.
+    screen->grid()->setCurrentIndex(QModelIndex());
+    QVERIFY(!screen->showDetail());
+    QVERIFY(!screens::findForm(QStringLiteral("productcrtlfrm")));
+    // A click on the row chooses it; a double click also opens it.
+    const QModelIndex index = screen->grid()->model()->index(0, 1);
+    screen->grid()->setCurrentIndex(index);
     if (doubleClick) {
-        const QModelIndex index = screen->grid()->model()->index(0, 1);
         emit screen->grid()->doubleClicked(index);
     } else {
         screen->detailButton()->click();

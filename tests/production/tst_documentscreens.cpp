@@ -184,6 +184,10 @@ private slots:
     void matrixFailureKeepsTheBreakdown();
     void matrixReplacesAfterEdit_data() { addScreenRows(); }
     void matrixReplacesAfterEdit();
+    void cancelAfterEditRestoresTheBreakdown_data() { addScreenRows(); }
+    void cancelAfterEditRestoresTheBreakdown();
+    void slipOnlyOfASavedDocument_data() { addScreenRows(); }
+    void slipOnlyOfASavedDocument();
     void storeMatrixSavedThrice();
     void matrixColoursAndSizes_data();
     void matrixColoursAndSizes();
@@ -511,6 +515,56 @@ void TestDocumentscreens::matrixReplacesAfterEdit()
                        .arg(quantityOf(which), procs::headerTable(screen->kind())),
                    number),
              7);
+}
+
+// 修改, a matrix save, then 取消 (or closing the screen): the header keeps its quantity, so the
+// breakdown goes back to what it was.
+void TestDocumentscreens::cancelAfterEditRestoresTheBreakdown()
+{
+    QFETCH(int, which);
+    for (const bool byClosing : {false, true}) {
+        auto screen = makeScreen(which);
+        QVERIFY(show(*screen));
+        FakeMessages fake;
+        const QString number = fixtureNumber(which);
+        const QStringList before = storedBreakdown(number);
+        selectDocument(*screen, number);
+        screen->button(Role::Edit)->click();
+        std::unique_ptr<Twfmxfrm> matrix(screen->makeMatrix());
+        QVERIFY(matrix);
+        matrix->setCell(0, 0, QStringLiteral("9"));
+        QVERIFY(matrix->save());
+        QVERIFY(storedBreakdown(number) != before);
+        if (byClosing)
+            screen->close();
+        else
+            screen->button(Role::Cancel)->click();
+        QCOMPARE(storedBreakdown(number), before);
+        QCOMPARE(numberRows(number), 1);
+    }
+}
+
+// A slip carries the number to another factory: a new document's number is given back when it
+// is never saved, so its slip cannot be printed until the document is saved.
+void TestDocumentscreens::slipOnlyOfASavedDocument()
+{
+    QFETCH(int, which);
+    auto screen = makeScreen(which);
+    QVERIFY(show(*screen));
+    FakeMessages fake;
+    addNew(*screen);
+    leaveOrder(*screen, kShirt);
+    std::unique_ptr<Twfmxfrm> matrix(screen->makeMatrix());
+    QVERIFY(matrix);
+    QVERIFY(matrix->saveButton()->isEnabled());
+    QVERIFY(!matrix->printButton()->isEnabled());
+    matrix.reset();
+    screen->button(Role::Cancel)->click();
+
+    selectDocument(*screen, fixtureNumber(which));
+    matrix.reset(screen->makeMatrix());
+    QVERIFY(matrix);
+    QVERIFY(matrix->printButton()->isEnabled());
 }
 
 // The warehouse receipt saved its number on every matrix save once; now the number is taken
@@ -861,8 +915,9 @@ void TestDocumentscreens::listPrints_data()
     QTest::newRow("outsourcing") << int(Outsource) << "外发订单报表"
                                  << QStringList{"制单编号", "制单名称", "总件数",
                                                 "单价",     "客户名称", "发货时间"}
-                                 << QStringList{"A1",   "衬衫",           "40",
-                                                "1.50", "虎门车缝加工厂", "2026-03-04"};
+                                 // the price with its four places, as entered and shown
+                                 << QStringList{"A1",     "衬衫",           "40",
+                                                "1.5000", "虎门车缝加工厂", "2026-03-04"};
     QTest::newRow("return") << int(Return) << "外发收回订单报表"
                             << QStringList{"制单编号", "制单名称", "总件数",
                                            "回收工种", "客户名称", "收回时间"}
@@ -1009,16 +1064,22 @@ void TestDocumentscreens::monthlyShipments_data()
     QTest::addColumn<QDate>("end");
     QTest::addColumn<QString>("shipped");  // A1's pieces; empty: no row
     QTest::addColumn<QString>("status");
-    QTest::newRow("the period: its end day out")
-        << kPeriodStart << kPeriodEnd << "60"
-        << "计入 2026-02-25 至 2026-03-24 的走货（不含 2026-03-25）";
-    QTest::newRow("the next: its start day in")
-        << kPeriodEnd << QDate(2026, 4, 25) << "40"
-        << "计入 2026-03-25 至 2026-04-24 的走货（不含 2026-04-25）";
-    QTest::newRow("one day") << kShipped << kShipped.addDays(1) << "60"
-                             << "计入 2026-03-10 至 2026-03-10 的走货（不含 2026-03-11）";
-    QTest::newRow("nothing shipped") << kShipped.addDays(1) << kLastShipped << ""
-                                     << "计入 2026-03-11 至 2026-03-24 的走货（不含 2026-03-25）";
+    QTest::addColumn<bool>("dayOnly");  // shipments stored as a day without a time
+    for (const bool dayOnly : {false, true}) {
+        const QByteArray as = dayOnly ? " (days stored without a time)" : "";
+        QTest::newRow(QByteArray("the period: its end day out").append(as).constData())
+            << kPeriodStart << kPeriodEnd << "60"
+            << "计入 2026-02-25 至 2026-03-24 的走货（不含 2026-03-25）" << dayOnly;
+        QTest::newRow(QByteArray("the next: its start day in").append(as).constData())
+            << kPeriodEnd << QDate(2026, 4, 25) << "40"
+            << "计入 2026-03-25 至 2026-04-24 的走货（不含 2026-04-25）" << dayOnly;
+        QTest::newRow(QByteArray("one day").append(as).constData())
+            << kShipped << kShipped.addDays(1) << "60"
+            << "计入 2026-03-10 至 2026-03-10 的走货（不含 2026-03-11）" << dayOnly;
+        QTest::newRow(QByteArray("nothing shipped").append(as).constData())
+            << kShipped.addDays(1) << kLastShipped << ""
+            << "计入 2026-03-11 至 2026-03-24 的走货（不含 2026-03-25）" << dayOnly;
+    }
 }
 
 // 月走货量统计 counts from the start day up to, not including, the end day, and says so.
@@ -1028,6 +1089,14 @@ void TestDocumentscreens::monthlyShipments()
     QFETCH(QDate, end);
     QFETCH(QString, shipped);
     QFETCH(QString, status);
+    QFETCH(bool, dayOnly);
+    if (dayOnly)
+        for (const auto& [number, day] :
+             {std::pair{kShipmentNumber, kShipped}, std::pair{kLastShipmentNumber, kLastShipped}})
+            Query(QStringLiteral("UPDATE salecloth SET saledate = :d WHERE sysdan = :n"))
+                .bind(QStringLiteral(":d"), day)
+                .bind(QStringLiteral(":n"), number)
+                .exec();
     production::TzuohuotgFrm screen;
     screen.startBox()->setDate(start);
     screen.endBox()->setDate(end);
