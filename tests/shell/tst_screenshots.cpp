@@ -53,11 +53,26 @@
 #include "piecework/gozisee.h"
 #include "piecework/workertime.h"
 #include "production/caichuangfx.h"
+#include "production/customexf.h"
+#include "production/dayreport.h"
+#include "production/dingdancb.h"
+#include "production/dingdanfx.h"
+#include "production/dingdangenzong.h"
+#include "production/dingdantisheng.h"
+#include "production/dingdanwf.h"
+#include "production/dingdanwfh.h"
 #include "production/frmwatch.h"
+#include "production/makeiddetail.h"
+#include "production/monthreport.h"
 #include "production/mxjiankong.h"
 #include "production/productctrl.h"
 #include "production/reportparts.h"
+#include "production/salecloth.h"
 #include "production/sematj.h"
+#include "production/store.h"
+#include "production/wfmx.h"
+#include "production/zuohuofenxi.h"
+#include "production/zuohuotg.h"
 #include "server/attendanceprocs.h"
 #include "shell/connectiondialog.h"
 #include "shell/login.h"
@@ -94,6 +109,8 @@ private slots:
     void payrollScreens();
     void paySheetScreens();
     void productionScreens();
+    void documentScreens();
+    void analysisScreens();
 
 private:
     // Shows the screen at least this big and saves what it draws as NAME in the output folder.
@@ -625,6 +642,107 @@ void TestScreenshots::productionScreens()
         production::Tcaichuangfxfrm analysis;
         analysis.showOrder(QStringLiteral("SH2601"));
         save(analysis, "cuttinganalysis.png");
+    }
+    db::Connection::main().close();
+}
+
+void TestScreenshots::documentScreens()
+{
+    testdb::openFresh(true);
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 600));
+    };
+    {
+        production::Tdingdanwffrm outsourcing;  // the newest document is current
+        save(outsourcing, "outsourcing.png");
+        std::unique_ptr<production::Twfmxfrm> matrix(outsourcing.makeMatrix());
+        QVERIFY(matrix);
+        saveScreen(*matrix, "outsourcingmatrix.png", QSize(520, 300));
+        QVERIFY(report::writePdf(report::layout(matrix->slip()),
+                                 QDir(outDir_).filePath(QStringLiteral("outsourcingslip.pdf"))));
+        QVERIFY(report::writePdf(report::layout(outsourcing.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("outsourcing.pdf"))));
+    }
+    {
+        production::Tdingdanwfhfrm returns;
+        save(returns, "outsourcingreturns.png");
+    }
+    {
+        production::Tstorefrm warehouse;
+        save(warehouse, "warehouse.png");
+    }
+    {
+        production::Tsaleclothfrm shipments;
+        save(shipments, "shipments.png");
+        QVERIFY(report::writePdf(report::layout(shipments.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("shipments.pdf"))));
+    }
+    {
+        production::TzuohuotgFrm monthly;  // the accounting period
+        QVERIFY(monthly.query());
+        save(monthly, "monthlyshipments.png");
+    }
+    db::Connection::main().close();
+}
+
+void TestScreenshots::analysisScreens()
+{
+    testdb::openFresh(true);
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(980, 600));
+    };
+    {
+        production::Tzuohuofenxifrm shipping;
+        QVERIFY(shipping.query());
+        save(shipping, "shippinganalysis.png");
+    }
+    {
+        production::Tdingdantishengfrm due;
+        due.show();  // fills itself when shown
+        save(due, "ordersdue.png");
+    }
+    {
+        production::Tdingdanfxfrm analysis;
+        analysis.orderBox()->setText(QStringLiteral("SH2601"));
+        analysis.allDeptsBox()->setChecked(true);
+        QVERIFY(analysis.query());
+        save(analysis, "orderanalysis.png");
+    }
+    {
+        production::Tcustomexffrm customer;
+        customer.fromBox()->setDate(QDate::currentDate().addMonths(-2));
+        customer.customerBox()->setText(QStringLiteral("华联服饰贸易有限公司"));
+        QVERIFY(customer.query());
+        save(customer, "customerorders.png");
+    }
+    {
+        production::Tdayreportfrm day;  // today: the demo has records of today
+        QVERIFY(day.query());
+        save(day, "dayreport.png");
+        QVERIFY(report::writePdf(report::layout(day.listReport()),
+                                 QDir(outDir_).filePath(QStringLiteral("dayreport.pdf"))));
+        QPointer<production::Tmakeiddetailfrm> detail = day.showDetail();
+        if (detail) {
+            saveScreen(*detail, "outputdetail.png", QSize(720, 460));
+            detail->close();
+        }
+    }
+    {
+        production::Tmonthreportfrm month;
+        QVERIFY(month.query());
+        save(month, "monthreport.png");
+    }
+    {
+        production::Tdingdangenzongfrm tracking;
+        QVERIFY(tracking.query());
+        save(tracking, "ordertracking.png");
+    }
+    {
+        production::Tdingdancbfrm cost;
+        QVERIFY(cost.query());
+        save(cost, "ordercost.png");
+        QVERIFY(report::writePdf(production::joinedReports(cost.printReports()),
+                                 QDir(outDir_).filePath(QStringLiteral("ordercost.pdf"))));
     }
     db::Connection::main().close();
 }
