@@ -137,8 +137,11 @@ void AnalysisList::placeBesideGrid(QWidget* widget)
         splitter_ = new QSplitter(Qt::Horizontal, this);
         splitter_->addWidget(list);
         splitter_->addWidget(widget);
-        splitter_->setStretchFactor(0, 3);
-        splitter_->setStretchFactor(1, 2);
+        // Half the width each at first: the grid's few columns fit, and the chart has room for
+        // a label under every day of two weeks. A wider window widens the grid.
+        splitter_->setStretchFactor(0, 1);
+        splitter_->setStretchFactor(1, 0);
+        splitter_->setSizes({500, 500});
         splitter_->setChildrenCollapsible(false);
         inner->addWidget(splitter_);
         return;

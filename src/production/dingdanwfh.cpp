@@ -21,13 +21,6 @@ const QString kCustomer = QStringLiteral("custid");
 const QString kReceived = QStringLiteral("saledate");
 const QString kIncomplete = QStringLiteral("请输入完整资料");
 
-QString lookupText(const QComboBox* combo, const QVariant& key)
-{
-    if (key.isNull()) return {};
-    const int at = combo->findData(key.toString());
-    return at >= 0 ? combo->itemText(at) : QString();
-}
-
 }  // namespace
 
 Tdingdanwfhfrm::Tdingdanwfhfrm(QWidget* parent)

@@ -12,6 +12,7 @@
 #include "production/wfmx.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,39 @@ DocumentScreen::Order DocumentScreen::readOrder(const QString& makeid)
     o.kid = q.value(2);
     o.style = q.value(3).toString();
     return o;
+}
+
+void DocumentScreen::listRead()
+{
+    if (!listsOrders_) return;
+    QHash<QString, Order> orders;
+    // The table comes from the document kind, never from user text.
+    db::Query q(QStringLiteral("SELECT z.makeid, z.makeidname, z.makeidtotal, z.kid, t.kuangname "
+                               "FROM zhdan z LEFT JOIN colortitle t ON t.kid = z.kid WHERE "
+                               "z.makeid IN (SELECT makeid FROM %1)")
+                    .arg(procs::headerTable(kind_)));
+    q.exec();
+    while (q.next())
+        orders.insert(q.value(0).toString().trimmed(),
+                      {true, q.value(1).toString(), q.value(2), q.value(3), q.value(4).toString()});
+    listedOrders_ = orders;
+}
+
+DocumentScreen::Order DocumentScreen::listedOrder(const QString& makeid)
+{
+    Order o = listedOrders_.value(makeid);
+    if (!o.found && !makeid.isEmpty()) {
+        guarded([&] { o = readOrder(makeid); }, this);
+        if (o.found) listedOrders_.insert(makeid, o);
+    }
+    return o;
+}
+
+QString DocumentScreen::lookupText(const QComboBox* combo, const QVariant& key)
+{
+    if (key.isNull()) return {};
+    const int at = combo->findData(key.toString());
+    return at >= 0 ? combo->itemText(at) : QString();
 }
 
 // A number given back that a header holds meanwhile stays taken: releaseNumber says so and

@@ -17,6 +17,9 @@
 #include "common/xlsxexport.h"
 #include "server/documentprocs.h"
 
+#include <QHash>
+
+class QComboBox;
 class QLineEdit;
 
 namespace production {
@@ -99,6 +102,16 @@ protected:
     };
     static Order readOrder(const QString& makeid);
 
+    // The orders the list refers to (names, quantities and styles shown beside it), read before
+    // the list when the screen asks for them; listedOrder reads one they lack and keeps it.
+    void showListedOrders() { listsOrders_ = true; }
+    void listRead() override;
+    Order listedOrder(const QString& makeid);
+    QHash<QString, Order> listedOrders_;
+
+    // The text a lookup box shows for a stored key; empty for none or an unknown one.
+    static QString lookupText(const QComboBox* combo, const QVariant& key);
+
     // What a screen does when the order number is left while editing.
     virtual void orderLeft(const QString& makeid) { (void)makeid; }
     // Runs before a save, after the required fields: the message that stops it, or nothing.
@@ -125,6 +138,7 @@ private:
 
     procs::DocKind kind_;
     DocMode docMode_ = DocMode::None;
+    bool listsOrders_ = false;
     QString pending_;  // the number of the new document on screen
     // The breakdown of the document being changed, as it was at 修改: a matrix save commits at
     // once, so 取消 (or closing) puts this back to keep header and breakdown in step.

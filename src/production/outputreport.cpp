@@ -82,6 +82,23 @@ QStringList OutputReport::chartedOrders() const
     return orders;
 }
 
+QStringList OutputReport::dayLabels(const QList<QDate>& days)
+{
+    QStringList labels;
+    // Within four weeks no day of the month comes twice; within 31 days not without its month.
+    const qint64 span = days.isEmpty() ? 0 : days.first().daysTo(days.last());
+    for (int i = 0; i < days.size(); ++i) {
+        const QDate& d = days[i];
+        if (span >= 31)
+            labels << d.toString(QStringLiteral("MM-dd"));
+        else if (span >= 28 && (i == 0 || d.day() == 1))
+            labels << d.toString(QStringLiteral("M/d"));
+        else
+            labels << QString::number(d.day());
+    }
+    return labels;
+}
+
 void OutputReport::refreshChart()
 {
     const QStringList orders = chartedOrders();
@@ -93,14 +110,15 @@ void OutputReport::refreshChart()
         [this, &orders] {
             const QList<procs::DayOutput> days =
                 procs::outputByDay(db::Connection::main(), chartFrom_, chartTo_, orders);
-            QStringList categories;
+            QList<QDate> chartDays;
             QList<double> pieces;
             int highlight = -1;
             for (const procs::DayOutput& d : days) {
-                if (d.day == highlighted_) highlight = int(categories.size());
-                categories << d.day.toString(QStringLiteral("MM-dd"));
+                if (d.day == highlighted_) highlight = int(chartDays.size());
+                chartDays << d.day;
                 pieces << double(d.pieces);
             }
+            const QStringList categories = dayLabels(chartDays);
             const QString title =
                 orders.size() == 1 ? QStringLiteral("订单 %1 每日完成工序件数").arg(orders.first())
                                    : QStringLiteral("%1 张订单每日完成工序件数").arg(orders.size());

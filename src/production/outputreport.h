@@ -31,6 +31,11 @@ public:
     // The orders the chart counts: the selected rows', or every row's when none is selected.
     QStringList chartedOrders() const;
     void refreshChart();
+    // The chart's labels for consecutive days, short enough to stand under narrow bars, and never
+    // the same twice: the day of the month ("27", "28", "1") within four weeks; over a longer
+    // month also the month on the first day and on every 1st ("11/25", "26", …, "12/1", "2");
+    // month and day on each ("11-25") when the days span more than a month.
+    static QStringList dayLabels(const QList<QDate>& days);
 
     // 明  细: 明细报表 of the current row's order (the first row when none is current) for the
     // report's dates, one window refilled; nothing (nullptr) while the report is empty.

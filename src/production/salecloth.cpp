@@ -44,7 +44,7 @@ Tsaleclothfrm::Tsaleclothfrm(QWidget* parent)
     addUnbound(QStringLiteral("制单名称："), name_);
     addGridColumn(kOrder,
                   {.caption = QStringLiteral("制单名称"), .display = [this](const QVariant& v) {
-                       return orders_.value(v.toString().trimmed()).name;
+                       return listedOrders_.value(v.toString().trimmed()).name;
                    }});
     total_ = new QLineEdit(this);
     total_->setReadOnly(true);
@@ -52,7 +52,7 @@ Tsaleclothfrm::Tsaleclothfrm(QWidget* parent)
     addGridColumn(kOrder, {.caption = QStringLiteral("总件数"),
                            .kind = ColumnKind::Count,
                            .display = [this](const QVariant& v) {
-                               return orders_.value(v.toString().trimmed()).total.toString();
+                               return listedOrders_.value(v.toString().trimmed()).total.toString();
                            }});
     style_ = new QLineEdit(this);
     style_->setReadOnly(true);
@@ -90,16 +90,17 @@ Tsaleclothfrm::Tsaleclothfrm(QWidget* parent)
         {{QStringLiteral("制单编号"), value(kOrder)},
          {QStringLiteral("制单名称"),
           [this](int r) -> QVariant {
-              return orders_.value(records()->text(r, kOrder).trimmed()).name;
+              return listedOrders_.value(records()->text(r, kOrder).trimmed()).name;
           },
           ColumnKind::Text, 1.5},
          {QStringLiteral("总件数"),
-          [this](int r) { return orders_.value(records()->text(r, kOrder).trimmed()).total; },
+          [this](int r) { return listedOrders_.value(records()->text(r, kOrder).trimmed()).total; },
           ColumnKind::Count},
          {QStringLiteral("走货件数"), value(kSales), ColumnKind::Count},
          {QStringLiteral("经手人"), value(kHandler)},
          {QStringLiteral("走货时间"), value(kShipped), ColumnKind::Date}});
 
+    showListedOrders();
     setList(kAll);
     FormShow();
 }
@@ -129,32 +130,9 @@ void Tsaleclothfrm::openQuery()
     screens::showScreen(new Tchaxunzuohuofrm(this), OpenMode::Modal);
 }
 
-void Tsaleclothfrm::FormShow()
-{
-    guarded([this] { readOrders(); }, this);
-    DocumentScreen::FormShow();
-}
-
-void Tsaleclothfrm::readOrders()
-{
-    QHash<QString, Order> orders;
-    db::Query q(QStringLiteral(
-        "SELECT z.makeid, z.makeidname, z.makeidtotal, z.kid, t.kuangname FROM zhdan z LEFT "
-        "JOIN colortitle t ON t.kid = z.kid WHERE z.makeid IN (SELECT makeid FROM salecloth)"));
-    q.exec();
-    while (q.next())
-        orders.insert(q.value(0).toString().trimmed(),
-                      {true, q.value(1).toString(), q.value(2), q.value(3), q.value(4).toString()});
-    orders_ = orders;
-}
-
 void Tsaleclothfrm::showOrder(const QString& makeid)
 {
-    Order o = orders_.value(makeid);
-    if (!o.found && !makeid.isEmpty()) {
-        guarded([&] { o = readOrder(makeid); }, this);
-        if (o.found) orders_.insert(makeid, o);
-    }
+    const Order o = listedOrder(makeid);
     name_->setText(o.name);
     total_->setText(o.total.toString());
     style_->setText(o.style);
@@ -169,7 +147,7 @@ void Tsaleclothfrm::orderLeft(const QString& makeid)
         msg::info(unknownOrderMessage(), QStringLiteral("提示信息"), this);
         return;
     }
-    orders_.insert(makeid, o);
+    listedOrders_.insert(makeid, o);
     showOrder(makeid);
 }
 

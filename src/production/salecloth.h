@@ -6,8 +6,6 @@
 
 #include "production/documentscreen.h"
 
-#include <QHash>
-
 namespace production {
 
 class Tsaleclothfrm : public DocumentScreen {
@@ -29,21 +27,16 @@ public:
     // 查   询: the query dialog, modal.
     void openQuery();
 
-    // Reads the listed orders' names and styles, then the list.
-    void FormShow() override;
-
 protected:
     void orderLeft(const QString& makeid) override;
     QStringList slipLines() const override;
 
 private:
-    void readOrders();
     void showOrder(const QString& makeid);
 
     QLineEdit* name_;
     QLineEdit* total_;
     QLineEdit* style_;
-    QHash<QString, Order> orders_;  // the listed orders
 };
 
 }  // namespace production

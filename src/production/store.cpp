@@ -39,13 +39,13 @@ Tstorefrm::Tstorefrm(QWidget* parent)
     addUnbound(QStringLiteral("制单名称："), name_);
     addGridColumn(kOrder,
                   {.caption = QStringLiteral("制单名称"), .display = [this](const QVariant& v) {
-                       return orders_.value(v.toString().trimmed()).name;
+                       return listedOrders_.value(v.toString().trimmed()).name;
                    }});
     style_ = new QLineEdit(this);
     style_->setReadOnly(true);
     addUnbound(QStringLiteral("款    名："), style_);
     addGridColumn(kOrder, {.caption = QStringLiteral("款名"), .display = [this](const QVariant& v) {
-                               return orders_.value(v.toString().trimmed()).style;
+                               return listedOrders_.value(v.toString().trimmed()).style;
                            }});
     addQuantityField(kQuantity, QStringLiteral("入库数量："), QStringLiteral("入库数量"), false);
     addField({.column = kHandler,
@@ -75,7 +75,7 @@ Tstorefrm::Tstorefrm(QWidget* parent)
     };
     auto looked = [this](bool style) {
         return [this, style](int r) -> QVariant {
-            const Order o = orders_.value(records()->text(r, kOrder).trimmed());
+            const Order o = listedOrders_.value(records()->text(r, kOrder).trimmed());
             return style ? o.style : o.name;
         };
     };
@@ -88,36 +88,14 @@ Tstorefrm::Tstorefrm(QWidget* parent)
                   {QStringLiteral("入库时间"), value(kStored), ColumnKind::Date},
                   {QStringLiteral("备注"), value(kNote), ColumnKind::Text, 1.5}});
 
+    showListedOrders();
     setList(QStringLiteral("SELECT * FROM store ORDER BY makedate DESC, id DESC"));
     FormShow();
 }
 
-void Tstorefrm::FormShow()
-{
-    guarded([this] { readOrders(); }, this);
-    DocumentScreen::FormShow();
-}
-
-void Tstorefrm::readOrders()
-{
-    QHash<QString, Order> orders;
-    db::Query q(QStringLiteral(
-        "SELECT z.makeid, z.makeidname, z.makeidtotal, z.kid, t.kuangname FROM zhdan z LEFT "
-        "JOIN colortitle t ON t.kid = z.kid WHERE z.makeid IN (SELECT makeid FROM store)"));
-    q.exec();
-    while (q.next())
-        orders.insert(q.value(0).toString().trimmed(),
-                      {true, q.value(1).toString(), q.value(2), q.value(3), q.value(4).toString()});
-    orders_ = orders;
-}
-
 void Tstorefrm::showOrder(const QString& makeid)
 {
-    Order o = orders_.value(makeid);
-    if (!o.found && !makeid.isEmpty()) {
-        guarded([&] { o = readOrder(makeid); }, this);
-        if (o.found) orders_.insert(makeid, o);
-    }
+    const Order o = listedOrder(makeid);
     name_->setText(o.name);
     style_->setText(o.style);
 }
@@ -132,7 +110,7 @@ void Tstorefrm::orderLeft(const QString& makeid)
         msg::info(unknownOrderMessage(), QStringLiteral("提示信息"), this);
         return;
     }
-    orders_.insert(makeid, o);
+    listedOrders_.insert(makeid, o);
     name_->setText(o.name);
     style_->setText(o.style);
 }

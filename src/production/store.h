@@ -6,8 +6,6 @@
 
 #include "production/documentscreen.h"
 
-#include <QHash>
-
 namespace production {
 
 class Tstorefrm : public DocumentScreen {
@@ -22,20 +20,15 @@ public:
         return QStringLiteral("该制单可能没有录入，请重新输入");
     }
 
-    // Reads the listed orders' names and styles, then the list.
-    void FormShow() override;
-
 protected:
     void orderLeft(const QString& makeid) override;
     QStringList slipLines() const override;
 
 private:
-    void readOrders();
     void showOrder(const QString& makeid);
 
     QLineEdit* name_;
     QLineEdit* style_;
-    QHash<QString, Order> orders_;  // the listed orders' names and styles
 };
 
 }  // namespace production

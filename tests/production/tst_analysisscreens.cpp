@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -200,6 +201,8 @@ private slots:
     void outputRowsAndSums();
     void outputChartFollowsSelection_data();
     void outputChartFollowsSelection();
+    void dayLabels_data();
+    void dayLabels();
     void outputPrintCarriesTheChart_data();
     void outputPrintCarriesTheChart();
     void outputDetail_data();
@@ -722,22 +725,62 @@ void TestAnalysisscreens::outputChartFollowsSelection()
     QCOMPARE(screen->chartTo(), to);
     const QList<procs::DayOutput> expected =
         procs::outputByDay(db::Connection::main(), from, to, orders);
-    QStringList days;
+    QList<QDate> chartDays;
     QList<double> pieces;
     for (const procs::DayOutput& d : expected) {
-        days << d.day.toString(QStringLiteral("MM-dd"));
+        chartDays << d.day;
         pieces << double(d.pieces);
     }
+    const QStringList days = OutputReport::dayLabels(chartDays);
     QCOMPARE(days.size(), day ? Tdayreportfrm::kChartDays : 29);
     QCOMPARE(barCategories(screen->chart()), days);
     QCOMPARE(barValues(screen->chart(), 0), pieces);
     // The busy day's bar: A1's 100 and A2's 5 as selected.
-    const int busy = int(days.indexOf(QStringLiteral("03-06")));
+    const int busy = int(chartDays.indexOf(QDate(2026, 3, 6)));
     QCOMPARE(pieces.at(busy),
              (orders.contains(kShirt) ? 100.0 : 0.0) + (orders.contains(kTrousers) ? 5.0 : 0.0));
     // The day report draws its day in red, the last bar; the month report none.
     QCOMPARE(highlightedBars(screen->chart(), 0), day ? QList<int>{busy} : QList<int>{});
     if (day) QCOMPARE(busy, Tdayreportfrm::kChartDays - 1);
+}
+
+void TestAnalysisscreens::dayLabels_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("labels");
+    QTest::newRow("inside a month") << QDate(2026, 3, 4) << 4 << QStringList{"4", "5", "6", "7"};
+    QTest::newRow("across a month's end")
+        << QDate(2026, 2, 27) << 4 << QStringList{"27", "28", "1", "2"};
+    QTest::newRow("four weeks of February") << QDate(2026, 2, 1) << 28 << [] {
+        QStringList all;
+        for (int d = 1; d <= 28; ++d) all << QString::number(d);
+        return all;
+    }();
+    // 31 days from the 25th: the 25th comes twice, once with its month.
+    QStringList period{"11/25", "26", "27", "28", "29", "30", "12/1"};
+    for (int d = 2; d <= 25; ++d) period << QString::number(d);
+    QTest::newRow("a period from the 25th") << QDate(2026, 11, 25) << 31 << period;
+    QTest::newRow("more than a month") << QDate(2026, 1, 1) << 40 << [] {
+        QStringList all;
+        for (int i = 0; i < 40; ++i)
+            all << QDate(2026, 1, 1).addDays(i).toString(QStringLiteral("MM-dd"));
+        return all;
+    }();
+    QTest::newRow("none") << QDate(2026, 1, 1) << 0 << QStringList{};
+}
+
+// The chart's day labels stay short and never repeat (a category axis drops repeated labels).
+void TestAnalysisscreens::dayLabels()
+{
+    QFETCH(QDate, from);
+    QFETCH(int, count);
+    QFETCH(QStringList, labels);
+    QList<QDate> days;
+    for (int i = 0; i < count; ++i) days << from.addDays(i);
+    const QStringList got = OutputReport::dayLabels(days);
+    QCOMPARE(got, labels);
+    QCOMPARE(QSet<QString>(got.begin(), got.end()).size(), got.size());
 }
 
 void TestAnalysisscreens::outputPrintCarriesTheChart_data()
