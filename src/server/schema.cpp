@@ -108,11 +108,13 @@ namespace {
 const std::vector<Step>& allSteps()
 {
     static const std::vector<Step> list = {
-        {1, steps::v1},   {2, steps::v2},   {3, steps::v3},
-        {4, steps::v4},   {5, steps::v5},   {6, steps::v6, steps::settleV6},
-        {7, steps::v7},   {8, steps::v8},   {9, steps::v9},
-        {10, steps::v10}, {11, steps::v11}, {12, steps::v12},
-        {13, steps::v13},
+        {1, steps::v1},   {2, steps::v2},
+        {3, steps::v3},   {4, steps::v4},
+        {5, steps::v5},   {6, steps::v6, steps::settleV6},
+        {7, steps::v7},   {8, steps::v8},
+        {9, steps::v9},   {10, steps::v10},
+        {11, steps::v11}, {12, steps::v12},
+        {13, steps::v13}, {14, steps::v14, steps::settleV14},
     };
     return list;
 }

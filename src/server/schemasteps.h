@@ -30,9 +30,14 @@ void v10(db::Connection& c);  // payroll: wage sheets, pay dictionaries, utiliti
 void v11(db::Connection& c);  // pay sheet: late-night allowance, corrections; pay-sum indexes
 void v12(db::Connection& c);  // production progress: collected pieces per process from an index
 void v13(db::Connection& c);  // outsourcing, warehouse, shipments, document numbers
+void v14(db::Connection& c);  // month backups, backup log, single rights rows
 
 // Run in a step's transaction before the step itself: they change the rows an older database
 // holds that would break the step's new constraints, appending one line per change.
-void settleV6(db::Connection& c, QStringList& changes);  // a card held by several employees
+void settleV6(db::Connection& c, QStringList& changes);   // a card held by several employees
+void settleV14(db::Connection& c, QStringList& changes);  // rights rows duplicated or missing
+
+// A step that adds a column to a table of the month backup (periodtables::all() with MonthBackup)
+// adds the same column to its bak_ twin: the backup copies columns by name.
 
 }  // namespace schema::steps

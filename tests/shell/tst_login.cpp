@@ -30,7 +30,7 @@ private slots:
     void typedNameNotInListLogsIn();
     void userWithoutRightsRowsGetsEverything();
     void userWithAllRowsFalseGetsNothingGoverned();
-    void laterRowWinsAndUnknownCaptionsAreIgnored();
+    void singleRowsAndUnknownCaptionsAreIgnored();
     void plainTextPasswordIsUpgradedOnce();
     void emptyPasswordMatchesEmptyStored();
     void statusBarShowsTheNewUserAlone();
@@ -167,30 +167,26 @@ void TestLogin::userWithAllRowsFalseGetsNothingGoverned()
         QVERIFY2(top->isEnabled(), qPrintable(top->text()));  // top level and 关闭系统(&Z)
 }
 
-void TestLogin::laterRowWinsAndUnknownCaptionsAreIgnored()
+void TestLogin::singleRowsAndUnknownCaptionsAreIgnored()
 {
     seed::addUser(Connection::main(), QStringLiteral("b"), QStringLiteral("pw"), true);
     Query(QStringLiteral("UPDATE setright SET wetheruse=0 WHERE username='b' AND viewname=:v"))
         .bind(QStringLiteral(":v"), QStringLiteral("货品资料"))
         .exec();
     Query(QStringLiteral("INSERT INTO setright VALUES('b', 'no such entry', 0)")).exec();
-    // Two rows for one entry: the one read later decides. Which one that is depends on the
-    // order the rows come back in, so this checks only that one of them wins whole.
     Query(QStringLiteral("UPDATE setright SET wetheruse=0 WHERE username='b' AND viewname=:v"))
         .bind(QStringLiteral(":v"), QStringLiteral("订单录入"))
         .exec();
-    Query(QStringLiteral("INSERT INTO setright VALUES('b', :v, 1)"))
-        .bind(QStringLiteral(":v"), QStringLiteral("订单录入"))
-        .exec();
+    // One row per user and entry: a second one that could contradict the first is refused.
+    QVERIFY_THROWS_EXCEPTION(db::DbError,
+                             Query(QStringLiteral("INSERT INTO setright VALUES('b', :v, 1)"))
+                                 .bind(QStringLiteral(":v"), QStringLiteral("订单录入"))
+                                 .exec());
     QVERIFY(login(QStringLiteral("b"), QStringLiteral("pw")));
     QVERIFY(!main_->isEntryUsable(QStringLiteral("货品资料")));
     QVERIFY(!main_->isEntryUsable(QStringLiteral("颜色资料")));
     QVERIFY(main_->isEntryUsable(QStringLiteral("总工序录入")));
-    Query last(QStringLiteral("SELECT wetheruse FROM setright WHERE username='b' AND viewname=:v"));
-    last.bind(QStringLiteral(":v"), QStringLiteral("订单录入")).exec();
-    int lastValue = -1;
-    while (last.next()) lastValue = last.value(0).toInt();
-    QCOMPARE(main_->isEntryUsable(QStringLiteral("订单录入")), lastValue == 1);
+    QVERIFY(!main_->isEntryUsable(QStringLiteral("订单录入")));
 }
 
 void TestLogin::plainTextPasswordIsUpgradedOnce()
