@@ -12,6 +12,7 @@
 #include "server/seed.h"
 #include "shell/startup.h"
 #include "support/fakemessages.h"
+#include "support/tablecontents.h"
 #include "support/testdb.h"
 
 #include <QProcess>
@@ -35,7 +36,7 @@ struct Staff {
 using StaffList = QList<Staff>;
 
 // How a NULL reads in row texts and card lists.
-const QString kNull = QStringLiteral("<NULL>");
+using tablecontents::kNull;
 
 // The last version whose employees could share a time-clock card.
 constexpr int kSharedCardsVersion = 5;
@@ -48,11 +49,6 @@ QVariant nullableText(const QString& text)
 int count(const QString& sql, Connection& c = Connection::main())
 {
     return Query(sql, c).scalar().toInt();
-}
-
-QString quoted(const QString& identifier)
-{
-    return QLatin1Char('"') + identifier + QLatin1Char('"');
 }
 
 // --- Rows a factory enters while its database is at a version ---------------------------------
@@ -323,59 +319,9 @@ const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
 
 // --- What a database holds ----------------------------------------------------------------------
 
-// Every table's rows, one line each ("table: value|value…"), ordered by all its columns.
-struct Contents {
-    QMap<QString, QStringList> columns;
-    QStringList rows;
-};
-
-QStringList rowsOf(Connection& c, const QString& table, const QStringList& columns)
-{
-    QStringList select;
-    QStringList order;
-    for (int i = 0; i < columns.size(); ++i) {
-        select << quoted(columns[i]);
-        order << QString::number(i + 1);
-    }
-    Query q(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                .arg(select.join(QLatin1Char(',')), quoted(table), order.join(QLatin1Char(','))),
-            c);
-    q.exec();
-    QStringList rows;
-    while (q.next()) {
-        QStringList values;
-        for (int i = 0; i < columns.size(); ++i)
-            values << (q.value(i).isNull() ? kNull : q.value(i).toString());
-        rows << table + QStringLiteral(": ") + values.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-Contents contentsOf(Connection& c)
-{
-    Contents contents;
-    QStringList tables = c.handle().tables(QSql::Tables);
-    tables.sort();
-    for (const QString& table : std::as_const(tables)) {
-        if (table.startsWith(QLatin1String("sqlite_"))) continue;
-        if (table.compare(QLatin1String("dbversion"), Qt::CaseInsensitive) == 0) continue;
-        const QSqlRecord record = c.handle().record(table);
-        QStringList columns;
-        for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
-        contents.columns.insert(table, columns);
-        contents.rows << rowsOf(c, table, columns);
-    }
-    return contents;
-}
-
-// The same rows read again, by the columns the tables had before.
-QStringList rowsAgain(Connection& c, const Contents& before)
-{
-    QStringList rows;
-    for (auto it = before.columns.cbegin(); it != before.columns.cend(); ++it)
-        rows << rowsOf(c, it.key(), it.value());
-    return rows;
-}
+using tablecontents::Contents;
+using tablecontents::contentsOf;
+using tablecontents::rowsAgain;
 
 // Tables with their columns and types, views, and index definitions, sorted.
 QStringList schemaOf(Connection& c)
