@@ -7,7 +7,7 @@
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/screenkit.h"
-#include "server/attendanceprocs.h"
+#include "server/maintenanceprocs.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -665,10 +665,8 @@ QList<PersonalDay> sp_personeldate(db::Connection& c, const QDateTime& begtime,
     return days;
 }
 
-int sp_cleardate(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime, int flat)
+int clearAttendance(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime)
 {
-    if (flat != 1)
-        throw db::DbError(QStringLiteral("清理方式无效（%1）").arg(flat), db::ErrorCode::Refused);
     // The days from the first date up to the day before the second: a period's end is the
     // closing day, which starts the next period and stays. The same date twice is that day.
     const QDate first = begtime.date();

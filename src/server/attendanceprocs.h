@@ -176,12 +176,11 @@ struct PersonalDay {
 QList<PersonalDay> sp_personeldate(db::Connection& c, const QDateTime& begtime,
                                    const QDateTime& endtime, const QString& peronnelid);
 
-// sp_cleardate: deletes the raw punches of the days from begtime's date up to the day before
+// clearAttendance: deletes the raw punches of the days from begtime's date up to the day before
 // endtime's date (a period ends on the closing day, which starts the next period; the same date
 // twice is that one day), and the matches and minutes computed for those days, in one
-// transaction. Manual punches and exceptions stay. flat must be 1. Returns the punches deleted.
-int sp_cleardate(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime,
-                 int flat = 1);
+// transaction. Manual punches and exceptions stay. Returns the punches deleted.
+int clearAttendance(db::Connection& c, const QDateTime& begtime, const QDateTime& endtime);
 
 // Month processing: both steps for everybody in one transaction (a savepoint inside an open
 // one). On failure nothing changes and the error names the step that failed.

@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "server/attendancematch.h"
 #include "server/attendanceprocs.h"
+#include "server/maintenanceprocs.h"
 #include "support/testdb.h"
 
 #include <QtTest>
@@ -691,15 +692,15 @@ void TestAttendanceCompute::clearingKeepsTheClosingDay()
     }
     processDay(start, end);
     // The screen passes the end of its last day.
-    QCOMPARE(procs::sp_cleardate(db::Connection::main(), QDateTime(start, QTime(0, 0)),
-                                 QDateTime(end, QTime(23, 59, 59))),
+    QCOMPARE(procs::clearAttendance(db::Connection::main(), QDateTime(start, QTime(0, 0)),
+                                    QDateTime(end, QTime(23, 59, 59))),
              2);
     // The closing day starts the next period: its punches and results stay.
     QCOMPARE(db::Query(QStringLiteral("SELECT count(*) FROM kaoqinshuju")).scalar().toInt(), 1);
     QCOMPARE(procs::attendanceSlots(db::Connection::main(), 3, QString(), start, end).size(), 2);
     QVERIFY_THROWS_EXCEPTION(
         db::DbError, procs::sp_cleardate(db::Connection::main(), QDateTime(start, QTime(0, 0)),
-                                         QDateTime(end, QTime(0, 0)), 2));
+                                         QDateTime(end, QTime(0, 0)), 0));
 }
 
 void TestAttendanceCompute::totals_data()
