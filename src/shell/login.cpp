@@ -5,6 +5,7 @@
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/password.h"
+#include "common/session.h"
 #include "shell/mainform.h"
 
 #include <QAbstractItemView>
@@ -135,6 +136,7 @@ void Tloginfrm::btnokClick()
     if (!guarded([&] { ok = checkLogin(name, password_->text()); }, this) || !ok) return;
     if (!guarded([&] { main_->ApplyMenuRights(name); }, this)) return;
     main_->showForUser(name);
+    session::setUserName(name);
     accept();
 }
 
