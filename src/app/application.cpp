@@ -6,6 +6,7 @@
 #include "common/output.h"
 #include "common/safeapplication.h"
 #include "cutting/cuttingscreens.h"
+#include "maintenance/maintenancescreens.h"
 #include "orders/orderscreens.h"
 #include "payroll/payrollscreens.h"
 #include "personnel/personnelscreens.h"
@@ -193,6 +194,7 @@ void registerAllScreens()
     attendance::registerScreens();
     payroll::registerScreens();
     production::registerScreens();
+    maintenance::registerScreens();
 }
 
 int run(int argc, char** argv)

@@ -10,6 +10,7 @@ void registerScreens()
 {
     screens::registerScreen(QStringLiteral("TsysInfo"), [] { return new TsysInfo; });
     screens::registerScreen(QStringLiteral("Taboutsoftfrm"), [] { return new Taboutsoftfrm; });
+    registerUserScreens();
 }
 
 }  // namespace shell

@@ -3,4 +3,6 @@
 
 namespace shell {
 void registerScreens();
-}
+
+void registerUserScreens();  // users and their menu rights
+}  // namespace shell

@@ -1,0 +1,7 @@
+#include "maintenance/maintenancescreens.h"
+
+namespace maintenance {
+
+void registerBackupScreens() {}
+
+}  // namespace maintenance

@@ -1,0 +1,1 @@
+list(APPEND MAINTENANCE_SOURCES exportscreens.cpp)

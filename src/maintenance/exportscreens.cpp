@@ -1,0 +1,7 @@
+#include "maintenance/maintenancescreens.h"
+
+namespace maintenance {
+
+void registerExportScreens() {}
+
+}  // namespace maintenance

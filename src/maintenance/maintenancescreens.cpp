@@ -1,0 +1,11 @@
+#include "maintenance/maintenancescreens.h"
+
+namespace maintenance {
+
+void registerScreens()
+{
+    registerBackupScreens();
+    registerExportScreens();
+}
+
+}  // namespace maintenance

@@ -1,0 +1,7 @@
+#include "shell/shellscreens.h"
+
+namespace shell {
+
+void registerUserScreens() {}
+
+}  // namespace shell
