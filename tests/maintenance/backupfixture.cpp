@@ -1,0 +1,7 @@
+#include "backupfixture.h"
+
+namespace testfixture {
+
+void backupFixture() {}
+
+}  // namespace testfixture
