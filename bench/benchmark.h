@@ -68,6 +68,8 @@ void registerMealFigures();
 void registerPayFigures();
 void registerProgressFigures();
 void registerLogisticsFigures();
+void registerBackupFigures();
+void registerFullBackupFigures();
 
 // The database of 10 million coupons (built once and kept), as a connection string.
 QString couponFixture(const Context& c);

@@ -133,6 +133,8 @@ int main(int argc, char** argv)
     bench::registerPayFigures();
     bench::registerProgressFigures();
     bench::registerLogisticsFigures();
+    bench::registerBackupFigures();
+    bench::registerFullBackupFigures();
 
     const QStringList wanted = filter.split(QLatin1Char('|'));
     const auto matches = [&wanted](const QString& name) {
