@@ -66,14 +66,18 @@ std::optional<CouponInfo> couponByBarcode(db::Connection& c, const QString& barc
 
 std::optional<Collection> collectedBy(db::Connection& c, const QString& barcode)
 {
-    db::Query q(
-        QStringLiteral(
-            "SELECT personnelid, personnelname, makedate FROM countmakeid WHERE barcode=:b1"),
-        c);
-    q.bind(QStringLiteral(":b1"), barcode).exec();
-    if (!q.next()) return std::nullopt;
-    return Collection{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
-                      db::toDate(q.value(2))};
+    // A coupon of a month moved into the backup is still collected.
+    for (const char* table : {"countmakeid", "bak_countmakeid"}) {
+        db::Query q(QStringLiteral("SELECT personnelid, personnelname, makedate FROM %1 WHERE "
+                                   "barcode=:b1")
+                        .arg(QLatin1String(table)),
+                    c);
+        q.bind(QStringLiteral(":b1"), barcode).exec();
+        if (q.next())
+            return Collection{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                              db::toDate(q.value(2))};
+    }
+    return std::nullopt;
 }
 
 Totals employeeTotals(db::Connection& c, const QString& personnelid)
@@ -124,12 +128,17 @@ bool collectCoupon(db::Connection& c, const Employee& who, const QString& barcod
     // A unique violation would abort the transaction, and on PostgreSQL the driver could then not
     // free the statement it had prepared: every lost race would leave one behind on the
     // connection. ON CONFLICT turns the loss into an insert of no row instead.
-    static const QString columns = QStringLiteral(
+    // A coupon of a month moved into the backup is collected already: NOT EXISTS leaves it out
+    // (and gives SQLite the WHERE its upsert after a SELECT needs).
+    static const QString names = QStringLiteral(
         "(personnelname, barcode, personnelid, makeid, workid, workname, price, amount, "
-        "makedate, deptname) VALUES(:personnelname, :barcode, :personnelid, :makeid, :workid, "
-        ":workname, :price, :amount, :makedate, :deptname)");
-    const auto insert = [&](const QString& sql) {
+        "makedate, deptname) ");
+    static const QString values = QStringLiteral(
+        ":personnelname, :barcode, :personnelid, :makeid, :workid, :workname, :price, :amount, "
+        ":makedate, :deptname");
+    const auto insert = [&](const QString& sql, bool checkBackup) {
         db::Query q(sql, c);
+        if (checkBackup) q.bind(QStringLiteral(":b2"), barcode);
         q.bind(QStringLiteral(":personnelname"), who.name)
             .bind(QStringLiteral(":barcode"), barcode)
             .bind(QStringLiteral(":personnelid"), who.id)
@@ -144,10 +153,15 @@ bool collectCoupon(db::Connection& c, const Employee& who, const QString& barcod
         return q.rowsAffected();
     };
     db::Transaction tx(c);
-    if (insert(QStringLiteral("INSERT INTO countmakeid ") + columns +
-               QStringLiteral(" ON CONFLICT (barcode) DO NOTHING")) != 1)
+    if (insert(QStringLiteral("INSERT INTO countmakeid ") + names + QStringLiteral("SELECT ") +
+                   values +
+                   QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM bak_countmakeid WHERE "
+                                  "barcode = :b2) ON CONFLICT (barcode) DO NOTHING"),
+               true) != 1)
         return false;
-    insert(QStringLiteral("INSERT INTO tempcountmakeid ") + columns);
+    insert(QStringLiteral("INSERT INTO tempcountmakeid ") + names + QStringLiteral("VALUES(") +
+               values + QStringLiteral(")"),
+           false);
     tx.commit();
     return true;
 }
