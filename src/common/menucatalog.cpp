@@ -147,7 +147,7 @@ std::vector<MenuEntry> buildEntries()
         screen(6, "工资汇总", "Tgongzihz", C),
         screen(6, "工资数据清理", "Tclearcountmakeidfrm", C),
         // 数据处理(&G)
-        screen(7, "备份/还原数据", "Tbackupdate", C, Hidden),
+        screen(7, "备份/还原数据", "Tbackupdate", C),
         screen(7, "数据库备份", "Tbeifendate", W),
         nothing(7, "系统日志"),
         // 帮助(&H)

@@ -1,1 +1,6 @@
-list(APPEND MAINTENANCE_SOURCES backupscreens.cpp)
+list(APPEND MAINTENANCE_SOURCES
+    backupscreens.cpp
+    clearperiod.h clearperiod.cpp
+    clearcountmakeid.h clearcountmakeid.cpp
+    clearticket.h clearticket.cpp
+    fbackupdate.h fbackupdate.cpp)
