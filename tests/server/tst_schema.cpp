@@ -8,6 +8,7 @@
 #include "server/paydetailprocs.h"
 #include "server/payprocs.h"
 #include "server/paytables.h"
+#include "server/periodtables.h"
 #include "server/progressprocs.h"
 #include "server/schema.h"
 #include "server/seed.h"
@@ -52,6 +53,7 @@ private slots:
     void breakdownCellsAreChecked();
     void orderCostReadsTheProcessIndexAlone();
     void setViewsJoinTheirDictionaries();
+    void backupTwinsMatch();
 
 private:
     void open(const QString& text);
@@ -686,6 +688,13 @@ void TestSchema::keysRefuseDuplicates_data()
     QTest::newRow("shipment") << "INSERT INTO salecloth(sysdan) VALUES('XS202612130001')";
     QTest::newRow("breakdown cell") << "INSERT INTO wfdanmx(sysdan, color, ma, acount, wflx) "
                                        "VALUES('WF202612130001', '红', 'S', 10, 0)";
+    QTest::newRow("backed-up month") << "INSERT INTO bakyue(nan, yue) VALUES(2026, 3)";
+    QTest::newRow("backed-up record")
+        << "INSERT INTO bak_countmakeid(nan, yue, bill, makeid) VALUES(2026, 3, 7, 'D001')";
+    QTest::newRow("backed-up hours")
+        << "INSERT INTO bak_workertime(nan, yue, id) VALUES(2026, 3, 7)";
+    QTest::newRow("rights row")
+        << "INSERT INTO setright(username, viewname, wetheruse) VALUES('zz', '订单录入', 1)";
 }
 
 void TestSchema::keysRefuseDuplicates()
@@ -805,6 +814,25 @@ void TestSchema::setViewsJoinTheirDictionaries()
     QStringList names;
     while (sizes.next()) names << sizes.value(0).toString();
     QCOMPARE(names, (QStringList{QStringLiteral("S"), QStringLiteral("L")}));
+}
+
+void TestSchema::backupTwinsMatch()
+{
+    // The month backup copies a table's columns by name into its twin: a column added to one
+    // must be added to the other.
+    open(testdb::freshDatabase());
+    for (const periodtables::PeriodTable& t : periodtables::forUse(periodtables::MonthBackup)) {
+        const QSqlRecord source = Connection::main().handle().record(t.table);
+        const QSqlRecord twin = Connection::main().handle().record(periodtables::twinOf(t));
+        QStringList expected{QStringLiteral("nan"), QStringLiteral("yue")};
+        for (int i = 0; i < source.count(); ++i) expected << source.fieldName(i).toLower();
+        QStringList found;
+        for (int i = 0; i < twin.count(); ++i) found << twin.fieldName(i).toLower();
+        QVERIFY2(!source.isEmpty(), qPrintable(t.table));
+        QCOMPARE(found, expected);
+        if (!t.key.isEmpty()) QVERIFY(source.contains(t.key));
+        for (const QString& key : t.naturalKeys) QVERIFY(source.contains(key));
+    }
 }
 
 QTEST_MAIN(TestSchema)

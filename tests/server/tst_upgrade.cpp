@@ -7,6 +7,7 @@
 #include "server/cuttingprocs.h"
 #include "server/dbadmin.h"
 #include "server/documentprocs.h"
+#include "server/maintenanceprocs.h"
 #include "server/pieceprocs.h"
 #include "server/schema.h"
 #include "server/seed.h"
@@ -311,10 +312,34 @@ void logistics(Connection& c)
         Query(QString::fromUtf8(sql), c).exec();
 }
 
+// Version 14: a month moved into the backup tables, one row in each, and a full backup logged.
+void backups(Connection& c)
+{
+    for (const char* sql :
+         {"INSERT INTO bakyue(nan, yue) VALUES (2024, 4)",
+          "INSERT INTO bak_countmakeid(nan, yue, bill, personnelid, personnelname, deptname, "
+          "makeid, workid, workname, price, amount, makeidtotal, makedate, barcode) VALUES (2024, "
+          "4, 900001, 'A01', '张三', '车缝', 'D001', 1, '合缝', 0.2, 12, 100, '2024-04-20', "
+          "'0009001')",
+          "INSERT INTO bak_changmakeid(nan, yue, id, bill, personnelid, makeid, amount, makedate, "
+          "changed, kind) VALUES (2024, 4, 900001, 900001, 'A01', 'D001', 10, '2024-04-20', "
+          "'2024-04-21 09:00:00', '修改')",
+          "INSERT INTO bak_workertime(nan, yue, id, personnelid, worktime, price, total, sintime) "
+          "VALUES (2024, 4, 900001, 'A01', 8, 12.5, 100, '2024-04-20 08:00:00')",
+          "INSERT INTO bak_caichuang(nan, yue, id, personnelid, fengshu, worktime, totalprice, "
+          "sintime) VALUES (2024, 4, 900001, 'A02', 5, 2, 10, '2024-04-20 08:00:00')",
+          "INSERT INTO bak_gongjiachuang(nan, yue, id, danhao, shuliang, price, total, sintime) "
+          "VALUES (2024, 4, 900001, 'D001', 20, 1.5, 30, '2024-04-20 08:00:00')",
+          "INSERT INTO backuptable(addr, dataname, engine, bytes, username, made) VALUES "
+          "('/backup/ventrel-20240430.db', 'ventrel', 'SQLite', 1048576, 'admin', "
+          "'2024-04-30 18:00:00')"})
+        Query(QString::fromUtf8(sql), c).exec();
+}
+
 const std::pair<int, void (*)(Connection&)> kTypicalData[] = {
     {1, usersAndRights},      {2, companyAndCodes}, {3, peopleAndOrders}, {4, lotsAndCoupons},
     {5, pieceRecords},        {6, hourlyRecords},   {7, roomWork},        {8, attendance},
-    {9, processedAttendance}, {10, payInputs},      {13, logistics},
+    {9, processedAttendance}, {10, payInputs},      {13, logistics},      {14, backups},
 };
 
 // --- What a database holds ----------------------------------------------------------------------
@@ -535,6 +560,21 @@ void TestUpgrade::worksAsANewDatabase(int olderVersion)
         QCOMPARE(procs::getNumbercode(c, QStringLiteral("WF"), QDate(2024, 5, 6)),
                  QStringLiteral("WF202405060003"));
     }
+    // A month of the new records goes into the backup and comes back as it was. The backup
+    // needs the closing day, which the first version's company data did not hold yet.
+    Query(QStringLiteral("INSERT INTO sysInfo(setdate) SELECT 25 WHERE NOT EXISTS (SELECT 1 FROM "
+                         "sysInfo)"))
+        .exec();
+    const QByteArray records = tablecontents::digest(c, QStringLiteral("countmakeid"));
+    const QByteArray hours = tablecontents::digest(c, QStringLiteral("workertime"));
+    const QList<procs::TableCount> out = procs::SP_BackRes(c, 1, 2026, 1, {}, QDate(2026, 12, 13));
+    QCOMPARE(out.first().rows, qint64(olderVersion >= 4 ? 2 : 1));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM workertime WHERE sintime >= "
+                                  "'2026-01-01 00:00:00'")),
+             0);
+    procs::SP_BackRes(c, 2, 2026, 1, {}, QDate(2026, 12, 13));
+    QCOMPARE(tablecontents::digest(c, QStringLiteral("countmakeid")), records);
+    QCOMPARE(tablecontents::digest(c, QStringLiteral("workertime")), hours);
     try {
         Query(QStringLiteral("INSERT INTO personnel(personnelid, kardNO) VALUES('U2', 'U-100')"))
             .exec();
@@ -615,6 +655,11 @@ void TestUpgrade::typicalDataFitsTheCurrentVersion()
              QStringLiteral("WF202405060003"));
     // A saved document's number is never given back.
     QVERIFY(!procs::releaseNumber(c, procs::DocKind::Outsource, QStringLiteral("WF202405060001")));
+    // The backed-up month comes back beside the working rows of the other months.
+    const int records = count(QStringLiteral("SELECT count(*) FROM countmakeid"));
+    procs::SP_BackRes(c, 2, 2024, 4, {}, QDate(2026, 12, 13));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM countmakeid")), records + 1);
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM bakyue")), 0);
 }
 
 void TestUpgrade::cardHeldByOneEmployeeEach_data()
