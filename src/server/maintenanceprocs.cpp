@@ -68,6 +68,33 @@ void lockTables(db::Connection& c, const std::vector<PeriodTable>& tables)
                   .arg(names.join(QStringLiteral(", "))));
 }
 
+// A month of records rewrites several indexes of a million entries each; with SQLite's small
+// default page cache most of that time goes to reading the same index pages again.
+class BigCache {
+public:
+    explicit BigCache(db::Connection& c) : c_(c)
+    {
+        if (!c_.dialect().isSQLite()) return;
+        old_ = db::Query(QStringLiteral("PRAGMA cache_size"), c_).scalar().toLongLong();
+        c_.execute(QStringLiteral("PRAGMA cache_size=-262144"));  // 256 MB
+    }
+    ~BigCache()
+    {
+        if (!c_.dialect().isSQLite()) return;
+        try {
+            c_.execute(QStringLiteral("PRAGMA cache_size=%1").arg(old_));
+        } catch (const db::DbError&) {
+            // Only the memory of this connection is at stake.
+        }
+    }
+    BigCache(const BigCache&) = delete;
+    BigCache& operator=(const BigCache&) = delete;
+
+private:
+    db::Connection& c_;
+    qint64 old_ = 0;
+};
+
 QDate firstBackupDay(db::Connection& c, const std::vector<PeriodTable>& tables)
 {
     QDate first;
@@ -223,6 +250,7 @@ QList<TableCount> SP_BackRes(db::Connection& c, int flat, int nan, int yue,
     if (flat != 1 && flat != 2) refuse(QStringLiteral("备份方式无效（%1）").arg(flat));
     if (yue < 1 || yue > 12 || nan < 1900 || nan > 9999) refuse(QStringLiteral("年月无效"));
     const std::vector<PeriodTable> tables = periodtables::forUse(periodtables::MonthBackup);
+    const BigCache cache(c);
     db::Transaction t(c);
     lockTables(c, tables);
     QList<TableCount> moved = flat == 1 ? backUp(c, tables, nan, yue, progress, today)
