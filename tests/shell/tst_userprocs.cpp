@@ -13,7 +13,12 @@
 
 #include <QTest>
 
+#include <QThread>
+
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 using db::Connection;
 using db::Query;
@@ -105,6 +110,7 @@ private slots:
     void rightsOfBindsTheName();
     void saveRightsKeepsAnAdmin_data();
     void saveRightsKeepsAnAdmin();
+    void twoAdminsCannotBothRemoveTheOther();
     void completeRightsFollowsTheRightsAdmin();
     void upgradeSettlesRightsRows();
 };
@@ -339,6 +345,61 @@ void TestUserprocs::saveRightsKeepsAnAdmin()
                                    QStringLiteral("nobody"));
              }),
              QStringLiteral("至少要保留一个拥有“权限管理”和“用户管理”权限的用户"));
+}
+
+// Each of two administrators, at two workstations at once, takes the other's 权限管理: one save
+// goes through, the other finds no administrator would be left.
+void TestUserprocs::twoAdminsCannotBothRemoveTheOther()
+{
+    Connection& main = Connection::main();
+    const db::ConnectionSettings settings =
+        *db::parseConnectionString(testdb::freshDatabase(), QString()).settings;
+    QString error;
+    QVERIFY2(main.open(settings, &error), qPrintable(error));
+    procs::addUser(main, QStringLiteral("a"), QStringLiteral("pw"));
+    grantAdmin(QStringLiteral("a"));
+    QCOMPARE(procs::adminCount(main), 2);
+    main.close();
+
+    // Each station, about to commit its change, waits (a while at most) for the other to get
+    // there too. Were the two not made to queue, each would have found an administrator left
+    // (the other one, not yet changed) and both would save.
+    std::atomic<int> arrived{0};
+    db::setStatementHook([&](const QString& sql) {
+        if (sql != QLatin1String("COMMIT")) return;
+        ++arrived;
+        for (int waited = 0; arrived < 2 && waited < 150; ++waited) QThread::msleep(10);
+    });
+    QStringList outcomes;
+    std::mutex guard;
+    auto station = [&](const QString& self, const QString& other) {
+        Connection c(QStringLiteral("station-") + self);
+        QString error;
+        QString outcome;
+        if (!c.open(settings, &error)) {
+            outcome = error;
+        } else {
+            try {
+                procs::saveRights(c, other, {{procs::kRightsAdmin, false}});
+                outcome = QStringLiteral("saved");
+            } catch (const db::DbError& e) {
+                outcome = QString::fromUtf8(e.what());
+            }
+        }
+        std::lock_guard lock(guard);
+        outcomes << outcome;
+    };
+    std::thread first(station, QStringLiteral("admin"), QStringLiteral("a"));
+    std::thread second(station, QStringLiteral("a"), QStringLiteral("admin"));
+    first.join();
+    second.join();
+    db::setStatementHook({});
+    outcomes.sort();
+    QCOMPARE(outcomes,
+             (QStringList{QStringLiteral("saved"),
+                          QStringLiteral("至少要保留一个拥有“权限管理”和“用户管理”权限的用户")}));
+    QVERIFY2(main.open(settings, &error), qPrintable(error));
+    QCOMPARE(procs::adminCount(main), 1);
 }
 
 void TestUserprocs::completeRightsFollowsTheRightsAdmin()
