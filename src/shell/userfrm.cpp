@@ -12,9 +12,22 @@
 #include "shell/renameuser.h"
 
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The add-user and password windows offer no close box of their own; in the main window their
+// frame is what shows one, so the frame loses it too.
+void withoutCloseBox(QWidget* window)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+}  // namespace
 
 Tuserfrm::Tuserfrm(QWidget* parent) : QWidget(parent)
 {
@@ -92,6 +105,7 @@ QWidget* Tuserfrm::btnaddClick()
     auto* window = new Tadduser;
     connect(window, &Tadduser::usersChanged, this, &Tuserfrm::FormShow);
     screens::showScreen(window, OpenMode::Child);
+    withoutCloseBox(window);
     return window;
 }
 
@@ -99,6 +113,7 @@ QWidget* Tuserfrm::btnpasswordClick()
 {
     auto* window = new Tchangepaswork;
     screens::showScreen(window, OpenMode::Child);
+    withoutCloseBox(window);
     return window;
 }
 
