@@ -3,6 +3,7 @@
 #include "common/db.h"
 #include "common/menucatalog.h"
 #include "common/password.h"
+#include "server/userprocs.h"
 
 namespace seed {
 
@@ -15,6 +16,8 @@ void syncMenuCatalogue(db::Connection& c)
             .bind(QStringLiteral(":m"), row.modelid)
             .bind(QStringLiteral(":v"), row.viewname)
             .exec();
+    // Entries new to this catalogue get their rights rows for every user.
+    procs::completeRights(c);
     tx.commit();
 }
 

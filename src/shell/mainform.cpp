@@ -4,6 +4,7 @@
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/screensize.h"
+#include "shell/login.h"
 #include "shell/maincai.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -56,6 +58,7 @@ Tmainfrm::Tmainfrm(QWidget* parent) : QMainWindow(parent)
     mdi_->setBackground(QColor(58, 110, 165));
     setCentralWidget(mdi_);
     buildMenu();
+    buildPopupMenu();
 
     const int widths[5] = {150, 200, 80, 150, 100};
     const QString texts[5] = {QStringLiteral("   Ventrel制衣行业管理系统"),
@@ -307,4 +310,67 @@ void Tmainfrm::closeEvent(QCloseEvent* event)
     event->accept();
     // Screens opened as windows of their own end with the program.
     QCoreApplication::quit();
+}
+
+void Tmainfrm::buildPopupMenu()
+{
+    popup_ = new QMenu(this);
+    for (const QString& caption : {QStringLiteral("用户管理"), QStringLiteral("权限管理")})
+        popup_->addAction(caption, this, [this, caption] { openFromPopup(caption); });
+    popup_->addAction(QStringLiteral("导入数据库"))->setEnabled(false);
+    // Not a governed entry: anyone may export.
+    popup_->addAction(QStringLiteral("导出Excel表"), this, [this] {
+        const QString formClass = QStringLiteral("Tdaochufrm");
+        if (screens::isRegistered(formClass))
+            screens::open(formClass, OpenMode::Window);
+        else
+            msg::info(QStringLiteral("“导出Excel表”功能尚未提供。"), QStringLiteral("提示"), this);
+    });
+    popup_->addAction(QStringLiteral("更换用户登陆"), this, [this] { switchUser(); });
+    mdi_->viewport()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mdi_->viewport(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popup_->popup(mdi_->viewport()->mapToGlobal(at)); });
+}
+
+void Tmainfrm::openFromPopup(const QString& caption)
+{
+    if (!isEntryUsable(caption)) {
+        msg::error(QStringLiteral("你没有使用该功能的权限！"), QStringLiteral("错误"), this);
+        return;
+    }
+    openEntry(caption);
+}
+
+bool Tmainfrm::switchUser()
+{
+    // The next user never sees the screens of the last one. Each closes as its own 关闭 does, so
+    // one with unsaved work can refuse, and then nothing changes.
+    const auto subs = mdi_->subWindowList();
+    for (QMdiSubWindow* sub : subs) {
+        if (sub->widget() == navigation_) continue;
+        if (!sub->close()) return false;
+    }
+    const auto children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* window : children) {
+        if (!window->isWindow() || !window->isVisible() || window == switchDialog_) continue;
+        if (!window->close()) return false;
+    }
+    hide();
+    if (!switchDialog_) {
+        switchDialog_ = new Tloginfrm(this);
+        switchDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        // 取消 asks the exit question; Yes rejects and the program ends.
+        connect(switchDialog_, &QDialog::rejected, QCoreApplication::instance(),
+                &QCoreApplication::quit);
+    }
+    switchDialog_->setModal(false);
+    switchDialog_->show();
+    switchDialog_->raise();
+    switchDialog_->activateWindow();
+    return true;
+}
+
+Tloginfrm* Tmainfrm::switchDialog() const
+{
+    return switchDialog_;
 }

@@ -6,6 +6,7 @@
 #include "common/screenregistry.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <vector>
 
 class QAction;
@@ -13,6 +14,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QTimer;
+class Tloginfrm;
 class Tmaincaifrm;
 
 class Tmainfrm : public QMainWindow, public ScreenHost {
@@ -36,6 +38,16 @@ public:
     // there is no such screen or the user may not use it.
     bool openForm(const QString& formName);
 
+    // The pop-up menu of the MDI area's background.
+    QMenu* popupMenu() const { return popup_; }
+    // Opens a governed entry from the pop-up menu, or says the user may not use it.
+    void openFromPopup(const QString& caption);
+    // 更换用户登陆: closes every open screen (false, with everything left as it was, when one
+    // refuses), hides the main window and shows the login dialog; 取消 there can end the program.
+    bool switchUser();
+    // The login dialog of the last switchUser while it is open.
+    Tloginfrm* switchDialog() const;
+
     QMdiArea* mdiArea() const { return mdi_; }
     Tmaincaifrm* navigation() const { return navigation_; }
     QString statusText(int panel) const;
@@ -56,6 +68,7 @@ private:
         mutable bool allowed = true;
     };
     void buildMenu();
+    void buildPopupMenu();
     void trigger(const MenuEntry& entry);
     void tick();
     const Entry* find(const QString& caption) const;
@@ -66,4 +79,6 @@ private:
     QLabel* panels_[5];
     QTimer* clock_;
     Tmaincaifrm* navigation_;
+    QMenu* popup_ = nullptr;
+    QPointer<Tloginfrm> switchDialog_;
 };

@@ -2,11 +2,14 @@
 #include "common/db.h"
 #include "common/menucatalog.h"
 #include "common/screenregistry.h"
+#include "common/session.h"
 #include "cutting/workid.h"
 #include "server/seed.h"
+#include "server/userprocs.h"
 #include "shell/login.h"
 #include "shell/maincai.h"
 #include "shell/mainform.h"
+#include "shell/setright.h"
 #include "shell/sysinfo.h"
 #include "support/fakemessages.h"
 #include "support/testdb.h"
@@ -18,10 +21,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +94,11 @@ private slots:
     void sysInfoKeepsAnotherWorkstationsChange();
     void sysInfoPeriodFollowsTheClosingDay_data();
     void sysInfoPeriodFollowsTheClosingDay();
+    void popupMenuEntries();
+    void popupGovernedEntries_data();
+    void popupGovernedEntries();
+    void switchUser_data();
+    void switchUser();
 
 private:
     void loginAs(const QString& user, const QString& password);
@@ -243,8 +253,9 @@ void TestMainWindow::navigationFollowsMenuRights()
     QVERIFY(!seen);
     QVERIFY(boxes.shown.isEmpty());              // nothing happens, nothing is said
     nav->selectCategory(6);                      // 系统维护
-    nav->clickIcon(QStringLiteral("用户管理"));  // allowed, no screen registered yet: said so
-    QCOMPARE(boxes.texts(), QStringList{QStringLiteral("“用户管理”功能尚未提供。")});
+    nav->clickIcon(QStringLiteral("用户管理"));  // allowed: the screen opens, nothing is said
+    QVERIFY(boxes.shown.isEmpty());
+    QVERIFY(FormExists(QStringLiteral("userfrm")));
 
     // The same icon for a user who may use it.
     seed::addUser(Connection::main(), QStringLiteral("d"), QStringLiteral("pw"), true);
@@ -540,6 +551,119 @@ void TestMainWindow::sysInfoKeepsAnotherWorkstationsChange()
     QVERIFY(boxes.last().contains(QStringLiteral("其他工作站")));
     QCOMPARE(Query(QStringLiteral("SELECT company FROM sysInfo")).scalar().toString(),
              QStringLiteral("elsewhere"));
+}
+
+void TestMainWindow::popupMenuEntries()
+{
+    loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    QStringList captions;
+    QStringList disabled;
+    for (QAction* a : main_->popupMenu()->actions()) {
+        captions << a->text();
+        if (!a->isEnabled()) disabled << a->text();
+    }
+    QCOMPARE(captions,
+             (QStringList{"用户管理", "权限管理", "导入数据库", "导出Excel表", "更换用户登陆"}));
+    QCOMPARE(disabled, QStringList{QStringLiteral("导入数据库")});
+    QCOMPARE(main_->mdiArea()->viewport()->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void TestMainWindow::popupGovernedEntries_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("allowed");
+    QTest::addColumn<QString>("form");
+    QTest::newRow("用户管理 allowed") << "用户管理" << true << "userfrm";
+    QTest::newRow("用户管理 refused") << "用户管理" << false << "userfrm";
+    QTest::newRow("权限管理 allowed") << "权限管理" << true << "setrightfrm";
+    QTest::newRow("权限管理 refused") << "权限管理" << false << "setrightfrm";
+}
+
+void TestMainWindow::popupGovernedEntries()
+{
+    QFETCH(QString, caption);
+    QFETCH(bool, allowed);
+    QFETCH(QString, form);
+    seed::addUser(Connection::main(), QStringLiteral("p"), QStringLiteral("pw"), true);
+    procs::saveRights(Connection::main(), QStringLiteral("p"), {{caption, allowed}});
+    loginAs(QStringLiteral("p"), QStringLiteral("pw"));
+    FakeMessages boxes;
+    for (QAction* a : main_->popupMenu()->actions())
+        if (a->text() == caption) a->trigger();
+    QCOMPARE(FormExists(form), allowed);
+    if (allowed) {
+        QVERIFY(boxes.shown.isEmpty());
+    } else {
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("你没有使用该功能的权限！")});
+        QCOMPARE(boxes.shown.first().caption, QStringLiteral("错误"));
+        QCOMPARE(boxes.shown.first().icon, msg::Icon::Critical);
+    }
+}
+
+void TestMainWindow::switchUser_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("login as a") << "login";
+    QTest::newRow("a screen refuses to close") << "refused";
+    QTest::newRow("cancel and leave") << "cancel";
+}
+
+void TestMainWindow::switchUser()
+{
+    QFETCH(QString, ending);
+    seed::addUser(Connection::main(), QStringLiteral("a"), QStringLiteral("pw"), false);
+    procs::saveRights(Connection::main(), QStringLiteral("a"),
+                      {{QStringLiteral("订单录入"), true}});
+    loginAs(QStringLiteral("admin"), QStringLiteral("admin"));
+    QVERIFY(main_->openForm(QStringLiteral("sysInfo")));
+    FakeMessages boxes;
+    if (ending == QLatin1String("refused")) {
+        // Pending rights that cannot be saved: the last administrator clearing their own right.
+        QVERIFY(main_->openForm(QStringLiteral("setrightfrm")));
+        auto* rights =
+            qobject_cast<Tsetrightfrm*>(screens::findForm(QStringLiteral("setrightfrm")));
+        QVERIFY(rights);
+        for (int r = 0; r < rights->userGrid()->rowCount(); ++r)
+            if (rights->userGrid()->item(r, 0)->text() == QLatin1String("admin"))
+                rights->userGrid()->setCurrentCell(r, 0);
+        QTableWidget* grid = rights->rightsGrid(0);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0)->text() == procs::kRightsAdmin)
+                grid->item(r, 1)->setCheckState(Qt::Unchecked);
+        QVERIFY(rights->hasPendingEdits());
+        boxes.answers = {true, true};
+        QVERIFY(!main_->switchUser());
+        QVERIFY(FormExists(QStringLiteral("setrightfrm")));
+        QVERIFY(main_->isVisible());
+        QVERIFY(!main_->switchDialog());
+        QCOMPARE(session::userName(), QStringLiteral("admin"));
+        return;
+    }
+    QVERIFY(main_->switchUser());
+    settle();
+    QVERIFY(!FormExists(QStringLiteral("sysInfo")));
+    QVERIFY(!main_->isVisible());
+    Tloginfrm* dialog = main_->switchDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!dialog->isModal());
+    if (ending == QLatin1String("cancel")) {
+        bool rejected = false;
+        connect(dialog, &QDialog::rejected, this, [&rejected] { rejected = true; });
+        boxes.answers = {true};
+        dialog->btncancelClick();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("确实要退出Ventrel系统吗")});
+        QVERIFY(rejected);
+        return;
+    }
+    dialog->userBox()->setEditText(QStringLiteral("a"));
+    dialog->passwordEdit()->setText(QStringLiteral("pw"));
+    dialog->btnokClick();
+    QVERIFY(main_->isVisible());
+    QCOMPARE(main_->statusText(4), QStringLiteral("USER:a"));
+    QCOMPARE(session::userName(), QStringLiteral("a"));
+    QVERIFY(main_->isEntryUsable(QStringLiteral("订单录入")));
+    QVERIFY(!main_->isEntryUsable(QStringLiteral("用户管理")));
 }
 
 int main(int argc, char** argv)
