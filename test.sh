@@ -32,6 +32,8 @@ as_pg "$PGBIN/pg_ctl" -D "$PGDATA" -l "$PGDATA/server.log" -w -t 30 \
     -o "-c listen_addresses=127.0.0.1 -p $PGPORT -k $PGDATA -c fsync=off" start > /dev/null
 
 export VENTREL_TEST_PG="Provider=PostgreSQL;Data Source=127.0.0.1:$PGPORT;Initial Catalog=postgres;User ID=postgres"
+# pg_dump and pg_restore of the server just started, so client and server majors match.
+export VENTREL_PG_BIN="$PGBIN"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR
 chmod 700 "$XDG_RUNTIME_DIR"

@@ -43,7 +43,7 @@ install_packages() {
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev libgl-dev libqt6sql6-sqlite
                 libqt6sql6-psql libsodium-dev fonts-wqy-zenhei libzint-dev
                 libxlsxwriter-dev zlib1g-dev qt6-serialport-dev qt6-charts-dev
-                libqt6opengl6-dev libsqlite3-dev)
+                libqt6opengl6-dev libsqlite3-dev postgresql-client)
 TEST_PACKAGES=(postgresql libzxing-dev unzip)
 CHECK_PACKAGES=(clang-format git)
 

@@ -13,6 +13,8 @@
 #include "piecework/pieceworkscreens.h"
 #include "production/productionscreens.h"
 #include "server/dbadmin.h"
+#include "server/fullbackup.h"
+#include "server/schema.h"
 #include "shell/connectiondialog.h"
 #include "shell/login.h"
 #include "shell/mainform.h"
@@ -30,6 +32,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace app {
 
@@ -64,6 +67,10 @@ void setIdentity()
 struct Options {
     QString createDatabase;
     QString upgradeDatabase;
+    QString backupFile, backupDatabase;    // --backup-database FILE STRING
+    QString restoreFile, restoreDatabase;  // --restore-database FILE STRING
+    bool replace = false;
+    QString pgBin;
     bool demo = false;
     QString openForm;
     QString printToPdf;
@@ -97,6 +104,16 @@ Options parse(int argc, char** argv)
             next(&o.createDatabase);
         else if (arg == QLatin1String("--upgrade-database"))
             next(&o.upgradeDatabase);
+        else if (arg == QLatin1String("--backup-database")) {
+            next(&o.backupFile);
+            if (o.error.isEmpty()) next(&o.backupDatabase);
+        } else if (arg == QLatin1String("--restore-database")) {
+            next(&o.restoreFile);
+            if (o.error.isEmpty()) next(&o.restoreDatabase);
+        } else if (arg == QLatin1String("--replace"))
+            o.replace = true;
+        else if (arg == QLatin1String("--pg-bin"))
+            next(&o.pgBin);
         else if (arg == QLatin1String("--demo"))
             o.demo = true;
         else if (arg == QLatin1String("--open"))
@@ -118,6 +135,8 @@ const char* kUsage =
     "用法：ventrel [--open 窗体名] [--print-to-pdf 目录]\n"
     "      ventrel --create-database \"连接字符串\" [--demo]\n"
     "      ventrel --upgrade-database \"连接字符串\"\n"
+    "      ventrel --backup-database 文件 \"连接字符串\" [--pg-bin 目录]\n"
+    "      ventrel --restore-database 文件 \"连接字符串\" [--replace] [--pg-bin 目录]\n"
     "连接字符串例：Provider=SQLite;Data Source=ventrel.db\n"
     "              Provider=PostgreSQL;Data Source=127.0.0.1:5432;Initial Catalog=ventrel;"
     "User ID=ventrel;Password=secret\n";
@@ -149,6 +168,63 @@ int runAdmin(int argc, char** argv, const Options& o)
     }
     out << "数据库已是最新版本。\n";
     return 0;
+}
+
+// Progress of a backup or restore on stderr, one line per tenth of the work.
+fullbackup::Progress progressLines()
+{
+    auto lastTenth = std::make_shared<qint64>(-1);
+    return [lastTenth](qint64 done, qint64 total, const QString& step) {
+        const qint64 tenth = total > 0 ? done * 10 / total : 0;
+        if (tenth != *lastTenth) {
+            *lastTenth = tenth;
+            QTextStream(stderr) << step << ' ' << done << '/' << total << '\n';
+        }
+        return true;
+    };
+}
+
+int runBackupOrRestore(int argc, char** argv, const Options& o)
+{
+    QCoreApplication core(argc, argv);
+    setIdentity();
+    QTextStream err(stderr);
+    const bool restoring = !o.restoreFile.isEmpty();
+    const QString text = restoring ? o.restoreDatabase : o.backupDatabase;
+    const db::ParsedConnection parsed = db::parseConnectionString(text, db::programDir());
+    if (!parsed.settings) {
+        err << parsed.error << '\n';
+        return 2;
+    }
+    const db::ConnectionSettings& s = *parsed.settings;
+    try {
+        if (!restoring) {
+            const fullbackup::Done done =
+                fullbackup::backup(s, o.backupFile, progressLines(), o.pgBin);
+            QTextStream(stdout) << "数据库已备份到 " << done.path << "（" << done.bytes
+                                << " 字节）。\n";
+            return 0;
+        }
+        QString keptAs;
+        fullbackup::restore(o.restoreFile, s,
+                            o.replace ? fullbackup::Replace::Yes : fullbackup::Replace::No, &keptAs,
+                            progressLines(), o.pgBin);
+        db::Connection c(QStringLiteral("ventrel-restored"));
+        QString error;
+        int stored = 0;
+        if (c.open(s, &error)) stored = schema::storedVersion(c);
+        c.close();
+        QTextStream out(stdout);
+        out << "数据库已还原（版本 " << stored << "）。\n";
+        if (!keptAs.isEmpty()) out << "原有数据已保留为：" << keptAs << '\n';
+        if (stored < schema::currentVersion())
+            out << "该数据库将在下次启动时升级（也可运行 --upgrade-database）。\n";
+        return 0;
+    } catch (const db::DbError& e) {
+        err << (restoring ? "还原数据库失败：" : "备份数据库失败：") << e.message() << '\n';
+        if (!e.details().isEmpty()) err << e.details() << '\n';
+        return 1;
+    }
 }
 
 // For the start-up benchmark: once the login dialog has been painted, print the wall-clock time
@@ -206,6 +282,8 @@ int run(int argc, char** argv)
         return o.help ? 0 : 2;
     }
     if (!o.createDatabase.isEmpty() || !o.upgradeDatabase.isEmpty()) return runAdmin(argc, argv, o);
+    if (!o.backupFile.isEmpty() || !o.restoreFile.isEmpty())
+        return runBackupOrRestore(argc, argv, o);
 
     SafeApplication application(argc, argv);
     setIdentity();

@@ -85,6 +85,8 @@ public:
     // Counts reconnections, so an object that holds server-side state can tell it is gone.
     int generation() const { return generation_; }
 
+    // What was opened last (a full backup works on a connection of its own to the same place).
+    const ConnectionSettings& settings() const { return settings_; }
     Engine engine() const { return dialect_.engine(); }
     const Dialect& dialect() const { return dialect_; }
     QSqlDatabase handle() const;

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -234,6 +236,53 @@ Sheet fromModel(const QAbstractItemModel& model, const QList<ColumnKind>& kinds)
             const QVariant edit = model.data(index, Qt::EditRole);
             row.append(edit.isValid() ? edit : model.data(index, Qt::DisplayRole));
         }
+        sheet.rows.append(row);
+    }
+    return sheet;
+}
+
+Sheet fromQuery(db::Query& query, const QHash<QString, ColumnKind>& kinds)
+{
+    Sheet sheet;
+    const QSqlRecord record = query.raw().record();
+    for (int c = 0; c < record.count(); ++c) {
+        const QString name = record.fieldName(c);
+        Column column{name, ColumnKind::Text, 4};
+        const auto given = kinds.find(name.toLower());
+        if (given != kinds.end()) {
+            column.kind = given.value();
+        } else {
+            switch (record.field(c).metaType().id()) {
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Bool:
+                    column.kind = ColumnKind::Count;
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    column.kind = ColumnKind::Number;
+                    break;
+                case QMetaType::QDate:
+                    column.kind = ColumnKind::Date;
+                    break;
+                case QMetaType::QDateTime:
+                    column.kind = ColumnKind::DateTime;
+                    break;
+                default:
+                    break;  // text: order, employee and barcode numbers keep their form
+            }
+        }
+        if (column.kind == ColumnKind::Money) column.places = 2;
+        sheet.columns.append(column);
+    }
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int c = 0; c < record.count(); ++c) row.append(query.value(c));
         sheet.rows.append(row);
     }
     return sheet;

@@ -12,12 +12,17 @@
 
 #include "common/columnkind.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 class QAbstractItemModel;
+
+namespace db {
+class Query;
+}
 class QWidget;
 
 namespace xlsx {
@@ -45,6 +50,11 @@ int captionRow(const Sheet& sheet);
 // edit role where the model answers it, else the text shown). kinds[i] is column i's kind; a
 // column without one is text.
 Sheet fromModel(const QAbstractItemModel& model, const QList<ColumnKind>& kinds = {});
+
+// The rows of a statement already run: captions are the result's column names. A column named
+// in kinds (lower case) takes that kind; otherwise whole-number columns are counts, other numbers
+// are numbers with 4 places, dates are dates and everything else is text.
+Sheet fromQuery(db::Query& query, const QHash<QString, ColumnKind>& kinds = {});
 
 // Writes the sheet to path, replacing a file there. Returns false with the reason in *error.
 bool write(const Sheet& sheet, const QString& path, QString* error = nullptr);

@@ -1,1 +1,1 @@
-list(APPEND MAINTENANCE_SOURCES exportscreens.cpp)
+list(APPEND MAINTENANCE_SOURCES exportscreens.cpp fbeifendate.h fbeifendate.cpp fmdaochu.h fmdaochu.cpp)

@@ -14,7 +14,8 @@ namespace {
 
 const QString kAdminConnection = QStringLiteral("ventrel-admin");
 
-// Creates the PostgreSQL database named in settings when the server does not have it yet.
+}  // namespace
+
 bool ensurePostgresDatabase(const db::ConnectionSettings& settings, QString* error)
 {
     db::Connection probe(kAdminConnection);
@@ -34,8 +35,6 @@ bool ensurePostgresDatabase(const db::ConnectionSettings& settings, QString* err
     }
     return true;
 }
-
-}  // namespace
 
 bool createDatabase(const QString& connectionString, bool demo, QString* error,
                     const QString& baseDir)

@@ -1,6 +1,8 @@
 #pragma once
 // Creating and upgrading databases, from the command line, the connection dialog and tests.
 
+#include "common/connectionstring.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,10 @@ bool createDatabase(const QString& connectionString, bool demo, QString* error,
 // changes made to the data on the way, one line each (see schema::upgrade).
 bool upgradeDatabase(const QString& connectionString, QString* error,
                      const QString& baseDir = QString(), QStringList* changes = nullptr);
+
+// Creates the PostgreSQL database named in settings when the server does not have it yet (a
+// restore needs it before pg_restore can fill it). Returns false with a message in *error.
+bool ensurePostgresDatabase(const db::ConnectionSettings& settings, QString* error);
 
 enum class VersionCheck { Current, Older, Newer, NotOurs };
 VersionCheck checkVersion(db::Connection& connection, int* stored = nullptr);
