@@ -26,6 +26,11 @@
 #include "cutting/printchuangciafrm.h"
 #include "cutting/ticketrun.h"
 #include "cutting/workid.h"
+#include "maintenance/clearcountmakeid.h"
+#include "maintenance/clearticket.h"
+#include "maintenance/fbackupdate.h"
+#include "maintenance/fbeifendate.h"
+#include "maintenance/fmdaochu.h"
 #include "orders/colorgroups.h"
 #include "orders/insertzhidan.h"
 #include "orders/worknamelist.h"
@@ -74,11 +79,14 @@
 #include "production/zuohuofenxi.h"
 #include "production/zuohuotg.h"
 #include "server/attendanceprocs.h"
+#include "server/userprocs.h"
 #include "shell/connectiondialog.h"
 #include "shell/login.h"
 #include "shell/maincai.h"
 #include "shell/mainform.h"
+#include "shell/setright.h"
 #include "shell/sysinfo.h"
+#include "shell/userfrm.h"
 #include "support/testdb.h"
 
 #include <QCheckBox>
@@ -93,6 +101,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 class TestScreenshots : public QObject {
@@ -111,6 +120,7 @@ private slots:
     void productionScreens();
     void documentScreens();
     void analysisScreens();
+    void usersAndMaintenanceScreens();
 
 private:
     // Shows the screen at least this big and saves what it draws as NAME in the output folder.
@@ -743,6 +753,45 @@ void TestScreenshots::analysisScreens()
         save(cost, "ordercost.png");
         QVERIFY(report::writePdf(production::joinedReports(cost.printReports()),
                                  QDir(outDir_).filePath(QStringLiteral("ordercost.pdf"))));
+    }
+    db::Connection::main().close();
+}
+
+void TestScreenshots::usersAndMaintenanceScreens()
+{
+    testdb::openFresh(true);
+    const auto save = [this](QWidget& w, const char* name) {
+        saveScreen(w, name, QSize(760, 480));
+    };
+    {
+        procs::addUser(db::Connection::main(), QStringLiteral("张三"), QStringLiteral("pw"));
+        Tuserfrm users;
+        save(users, "users.png");
+        Tsetrightfrm rights;
+        rights.tabs()->setCurrentIndex(5);  // 考勤设置
+        save(rights, "rights.png");
+    }
+    {
+        Tbackupdate months;
+        save(months, "monthbackup.png");
+    }
+    {
+        Tclearcountmakeidfrm pieceWork;
+        save(pieceWork, "clearpiecework.png");
+        Tclearticketfrm tickets;
+        save(tickets, "cleartickets.png");
+    }
+    {
+        Tbeifendate backup;
+        backup.pathBox()->setText(QStringLiteral("D:/备份/ventrel-20261213.db"));
+        save(backup, "fullbackup.png");
+    }
+    {
+        Tdaochufrm exportScreen;
+        exportScreen.choiceButton(Tdaochufrm::LayRecord)->click();
+        exportScreen.layOrderBox()->setText(QStringLiteral("0012"));
+        exportScreen.bedBox()->setText(QStringLiteral("1"));
+        save(exportScreen, "export.png");
     }
     db::Connection::main().close();
 }
