@@ -19,7 +19,11 @@ namespace {
 constexpr qint64 kRecords = 5000000;
 constexpr qint64 kPerMonth = 1000000;
 constexpr int kEmployees = 2000;
+// Records are collected day by day, so the numbers rise with the days of each month.
+// Orders come and go: a new one starts every 10,000 records and sixty are sewn at a time, each
+// over about two and a half weeks, so a month's records belong to about 160 orders.
 constexpr int kOrders = 500;
+constexpr int kOrdersAtOnce = 60;
 constexpr int kProcesses = 20;
 constexpr int kYear = 2025;
 constexpr int kMonth = 3;
@@ -53,10 +57,13 @@ void build(db::Connection& c)
                               "'工序', 0.355, 1 + i % 20, 1000, %4, CASE WHEN i % 5 = 4 THEN "
                               "NULL ELSE 'B' || %5 END FROM %6")
                    .arg(d.zeroPad(QStringLiteral("i % %1").arg(kEmployees), 4),
-                        d.zeroPad(QStringLiteral("(i / %1) % %2").arg(kProcesses).arg(kOrders), 4))
+                        d.zeroPad(QStringLiteral("i / %1 + i % %2")
+                                      .arg(kRecords / kOrders)
+                                      .arg(kOrdersAtOnce),
+                                  4))
                    .arg(kProcesses)
                    .arg(dayOf(d, QStringLiteral("(i / %1)").arg(kPerMonth),
-                              QStringLiteral("(i % 28)")),
+                              QStringLiteral("(i % %1 * 28 / %1)").arg(kPerMonth)),
                         d.zeroPad(QStringLiteral("i"), 9), numbersTable(d, kRecords)));
     });
     const auto spread = [&](qint64 rows) {

@@ -69,30 +69,36 @@ void lockTables(db::Connection& c, const std::vector<PeriodTable>& tables)
 }
 
 // A month of records rewrites several indexes of a million entries each; with SQLite's small
-// default page cache most of that time goes to reading the same index pages again.
-class BigCache {
+// default page cache most of that time goes to reading the same index pages again. Debian's
+// SQLite also overwrites every deleted record with zeros (secure delete), which the move does
+// not need: the rows it deletes are the ones it keeps in the other table.
+class MoveSettings {
 public:
-    explicit BigCache(db::Connection& c) : c_(c)
+    explicit MoveSettings(db::Connection& c) : c_(c)
     {
         if (!c_.dialect().isSQLite()) return;
-        old_ = db::Query(QStringLiteral("PRAGMA cache_size"), c_).scalar().toLongLong();
+        cacheSize_ = db::Query(QStringLiteral("PRAGMA cache_size"), c_).scalar().toLongLong();
+        secureDelete_ = db::Query(QStringLiteral("PRAGMA secure_delete"), c_).scalar().toInt();
         c_.execute(QStringLiteral("PRAGMA cache_size=-262144"));  // 256 MB
+        c_.execute(QStringLiteral("PRAGMA secure_delete=0"));
     }
-    ~BigCache()
+    ~MoveSettings()
     {
         if (!c_.dialect().isSQLite()) return;
         try {
-            c_.execute(QStringLiteral("PRAGMA cache_size=%1").arg(old_));
+            c_.execute(QStringLiteral("PRAGMA cache_size=%1").arg(cacheSize_));
+            c_.execute(QStringLiteral("PRAGMA secure_delete=%1").arg(secureDelete_));
         } catch (const db::DbError&) {
-            // Only the memory of this connection is at stake.
+            // Only the memory and habits of this connection are at stake.
         }
     }
-    BigCache(const BigCache&) = delete;
-    BigCache& operator=(const BigCache&) = delete;
+    MoveSettings(const MoveSettings&) = delete;
+    MoveSettings& operator=(const MoveSettings&) = delete;
 
 private:
     db::Connection& c_;
-    qint64 old_ = 0;
+    qint64 cacheSize_ = 0;
+    int secureDelete_ = 0;
 };
 
 QDate firstBackupDay(db::Connection& c, const std::vector<PeriodTable>& tables)
@@ -250,7 +256,7 @@ QList<TableCount> SP_BackRes(db::Connection& c, int flat, int nan, int yue,
     if (flat != 1 && flat != 2) refuse(QStringLiteral("备份方式无效（%1）").arg(flat));
     if (yue < 1 || yue > 12 || nan < 1900 || nan > 9999) refuse(QStringLiteral("年月无效"));
     const std::vector<PeriodTable> tables = periodtables::forUse(periodtables::MonthBackup);
-    const BigCache cache(c);
+    const MoveSettings settings(c);
     db::Transaction t(c);
     lockTables(c, tables);
     QList<TableCount> moved = flat == 1 ? backUp(c, tables, nan, yue, progress, today)

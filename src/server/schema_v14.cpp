@@ -12,15 +12,15 @@ namespace schema::steps {
 
 void v14(db::Connection& c)
 {
-    // The twins hold the source's columns after nan, yue; the number is a plain column here, so
-    // a restored row gets back the number it had.
+    // The twins hold the source's columns after nan, yue. The number is a plain key here, not an
+    // identity, so a restored row gets back the number it had; on SQLite it is the row id, so a
+    // month moves in without a separate index of a million numbers to write.
     run(c, QStringLiteral("CREATE TABLE bak_countmakeid (nan SMALLINT NOT NULL, yue SMALLINT NOT "
-                          "NULL, bill INTEGER NOT NULL, personnelid VARCHAR(50), personnelname "
-                          "VARCHAR(50), deptname VARCHAR(50), makeid VARCHAR(50) NOT NULL, workid "
-                          "INTEGER, workname VARCHAR(50), price {MONEY}, amount INTEGER, "
-                          "makeidtotal INTEGER, makedate {DATE}, barcode VARCHAR(13), "
+                          "NULL, bill INTEGER NOT NULL PRIMARY KEY, personnelid VARCHAR(50), "
+                          "personnelname VARCHAR(50), deptname VARCHAR(50), makeid VARCHAR(50) NOT "
+                          "NULL, workid INTEGER, workname VARCHAR(50), price {MONEY}, amount "
+                          "INTEGER, makeidtotal INTEGER, makedate {DATE}, barcode VARCHAR(13), "
                           "editbill VARCHAR(10))"));
-    run(c, QStringLiteral("CREATE UNIQUE INDEX ux_bak_countmakeid ON bak_countmakeid(bill)"));
     run(c, QStringLiteral("CREATE INDEX ix_bak_countmakeid_month ON bak_countmakeid(nan, yue)"));
     // A backed-up coupon is still known as collected.
     run(c, QStringLiteral("CREATE INDEX ix_bak_countmakeid_barcode ON bak_countmakeid(barcode)"));
