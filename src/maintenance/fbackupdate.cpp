@@ -1,6 +1,5 @@
 #include "maintenance/fbackupdate.h"
 
-#include "common/accountingperiod.h"
 #include "common/db.h"
 #include "common/guard.h"
 #include "common/longjob.h"
@@ -102,10 +101,10 @@ Tbackupdate::Tbackupdate(const QDate& today, QWidget* parent) : QWidget(parent),
 
     guarded(
         [this] {
-            const Period p = AccountingPeriod(today_);
-            note_->setText(QStringLiteral("只能备份本会计期间（%1 起）之前的月份；"
+            const QDate limit = procs::backupLimit(db::Connection::main(), today_);
+            note_->setText(QStringLiteral("只能备份上一会计期间（%1 起）之前的月份；"
                                           "备份期间其他工作站的计件录入需稍候")
-                               .arg(p.start.toString(QStringLiteral("yyyy-MM-dd"))));
+                               .arg(limit.toString(QStringLiteral("yyyy-MM-dd"))));
         },
         this);
     reload();

@@ -115,12 +115,6 @@ QDate firstBackupDay(db::Connection& c, const std::vector<PeriodTable>& tables)
     return first;
 }
 
-// A month may be moved out only when it ends before today's accounting period starts.
-QDate firstDayKept(db::Connection& c, const QDate& today)
-{
-    return accountingPeriodFor(closingDay(c), today).start;
-}
-
 // A coupon collected again after its month went into the backup would be there twice.
 void refuseCollectedAgain(db::Connection& c, const PeriodTable& t, int nan, int yue)
 {
@@ -151,8 +145,8 @@ QList<TableCount> backUp(db::Connection& c, const std::vector<PeriodTable>& tabl
     const QDate to = from.addMonths(1);
     if (isBackedUp(c, nan, yue))
         refuse(QStringLiteral("%1年%2月的数据已经备份，不能重复备份").arg(nan).arg(yue));
-    if (to > firstDayKept(c, today))
-        refuse(QStringLiteral("%1年%2月还在当前会计期间内，不能备份").arg(nan).arg(yue));
+    if (to > backupLimit(c, today))
+        refuse(QStringLiteral("%1年%2月还在当前或上一会计期间内，不能备份").arg(nan).arg(yue));
     if (std::none_of(tables.begin(), tables.end(),
                      [&](const PeriodTable& t) { return hasRows(c, t, from, to); }))
         refuse(QStringLiteral("%1年%2月没有可备份的数据").arg(nan).arg(yue));
@@ -221,6 +215,15 @@ QList<TableCount> restore(db::Connection& c, const std::vector<PeriodTable>& tab
 
 }  // namespace
 
+QDate backupLimit(db::Connection& c, const QDate& today)
+{
+    // The last days of a month belong to the next period, whose pay is made up only after it
+    // ends, so the current and the previous period stay.
+    const int day = closingDay(c);
+    const QDate currentStart = accountingPeriodFor(day, today).start;
+    return accountingPeriodFor(day, currentStart.addDays(-1)).start;
+}
+
 QList<YearMonth> SP_backupdate(db::Connection& c, const QDate& today)
 {
     const std::vector<PeriodTable> tables = periodtables::forUse(periodtables::MonthBackup);
@@ -228,7 +231,7 @@ QList<YearMonth> SP_backupdate(db::Connection& c, const QDate& today)
     QList<YearMonth> months;
     const QDate first = firstBackupDay(c, tables);
     if (!first.isValid()) return months;
-    const QDate kept = firstDayKept(c, today);
+    const QDate kept = backupLimit(c, today);
     for (QDate from(first.year(), first.month(), 1); from.addMonths(1) <= kept;
          from = from.addMonths(1)) {
         const QDate to = from.addMonths(1);

@@ -18,8 +18,13 @@ struct YearMonth {
     int nan = 0, yue = 0;
 };
 
-// The months that may be backed up: a calendar month ending before the current accounting
-// period starts, holding rows in some table, and not backed up yet. By year, month.
+// The day the previous accounting period starts: a month may be backed up when it ends on or
+// before it, so the records of the current and the previous period (whose pay is made up
+// after it ends) stay in the working tables.
+QDate backupLimit(db::Connection& c, const QDate& today = QDate::currentDate());
+
+// The months that may be backed up: a calendar month ending by backupLimit, holding rows in
+// some table, and not backed up yet. By year, month.
 QList<YearMonth> SP_backupdate(db::Connection& c, const QDate& today = QDate::currentDate());
 
 // The months backed up (bakyue), by year, month.

@@ -201,6 +201,25 @@ bool monthClosed(db::Connection& c, int nian, int yue)
         .next();
 }
 
+namespace {
+
+// A stored pay sheet made while some of its records sit in the month backup would pay less than
+// was earned, and replace a sheet made from all of them.
+void refuseBackedUpMonths(db::Connection& c, const Period& period)
+{
+    db::Query q(QStringLiteral("SELECT nan, yue FROM bakyue ORDER BY nan, yue"), c);
+    q.exec();
+    while (q.next()) {
+        const QDate first(q.value(0).toInt(), q.value(1).toInt(), 1);
+        if (first <= period.end && period.start < first.addMonths(1))
+            throw refused(QStringLiteral("%1年%2月的计件记录已备份，请先还原该月再结存")
+                              .arg(first.year())
+                              .arg(first.month()));
+    }
+}
+
+}  // namespace
+
 int SP_insertjicun(db::Connection& c, int nian, int yue)
 {
     checkMonth(nian, yue);
@@ -209,6 +228,7 @@ int SP_insertjicun(db::Connection& c, int nian, int yue)
     // SQLite already lets one writer in at a time.
     if (!c.dialect().isSQLite())
         c.execute(QStringLiteral("LOCK TABLE bakgzb IN SHARE ROW EXCLUSIVE MODE"));
+    refuseBackedUpMonths(c, AccountingPeriodOfMonth(c, nian, yue));
     const QList<PaySheetRow> rows = computeMonthSheet(c, nian, yue, EarningScope::Everyone);
     if (rows.isEmpty()) throw refused(QStringLiteral("没有可结存的数据"));
     db::Query(QStringLiteral("DELETE FROM bakgzb WHERE nan = :y AND yue = :m"), c)

@@ -1,7 +1,8 @@
 #pragma once
 // Period data over several months for the month backup and clearing tests, on the connection the
 // tests opened. The closing day is the 25th and "today" is kToday, so the current accounting
-// period starts on 2026-11-25 and every month up to October may be backed up.
+// period starts on 2026-11-25, the previous one on 2026-10-25, and every month up to September
+// may be backed up.
 //
 // countmakeid: 2026-02-28 ×2; 2026-03-01 ×3 (barcodes M01, M02, M03, collected by E01);
 // 2026-03-15 ×2 manual; 2026-03-31 ×1; 2026-04-01 ×2; 2026-11-10 ×1 (11 records).

@@ -157,7 +157,7 @@ void TestBackupscreens::backupMovesTheSelectedMonth()
     Tbackupdate screen(testfixture::kBackupToday);
     QCOMPARE(monthsOf(screen.backupGrid()), QStringLiteral("2026-2,2026-3,2026-4"));
     QCOMPARE(monthsOf(screen.restoreGrid()), QString());
-    QVERIFY(screen.noteLabel()->text().contains(QStringLiteral("2026-11-25")));
+    QVERIFY(screen.noteLabel()->text().contains(QStringLiteral("2026-10-25")));
 
     FakeMessages fake;
     fake.answers = {true, true, true};

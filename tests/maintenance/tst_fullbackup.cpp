@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/longjob.h"
 #include "server/fullbackup.h"
+#include "server/maintenanceprocs.h"
 #include "server/schema.h"
 #include "support/tablecontents.h"
 #include "support/testdb.h"
@@ -119,6 +120,21 @@ void TestFullbackup::backupThenRestoreGivesTheSameTables()
 {
     QFETCH(bool, targetHasData);
     const db::ConnectionSettings source = settingsOf(testdb::freshDatabase(true));
+    {
+        // A month in the backup tables travels too, and numbers stay past the backed-up ones.
+        db::Connection c(QStringLiteral("tst-fullbackup-month"));
+        QString error;
+        QVERIFY2(c.open(source, &error), qPrintable(error));
+        // Two months on, the demo's last months may go.
+        const QDate later = QDate::currentDate().addMonths(2);
+        const QList<procs::YearMonth> months = procs::SP_backupdate(c, later);
+        QVERIFY(!months.isEmpty());
+        procs::SP_BackRes(c, 1, months.last().nan, months.last().yue, {}, later);
+        QVERIFY(
+            db::Query(QStringLiteral("SELECT COUNT(*) FROM bak_countmakeid"), c).scalar().toInt() >
+            0);
+        c.close();
+    }
     const tablecontents::Contents before = contentsAt(source);
 
     const QString file =
@@ -160,7 +176,9 @@ void TestFullbackup::backupThenRestoreGivesTheSameTables()
     QString error;
     QVERIFY2(c.open(target, &error), qPrintable(error));
     const qint64 maxBill =
-        db::Query(QStringLiteral("SELECT COALESCE(MAX(bill), 0) FROM countmakeid"), c)
+        db::Query(QStringLiteral("SELECT MAX(bill) FROM (SELECT bill FROM countmakeid UNION ALL "
+                                 "SELECT bill FROM bak_countmakeid) b"),
+                  c)
             .scalar()
             .toLongLong();
     db::Query(QStringLiteral("INSERT INTO countmakeid(personnelid, makeid, amount) "

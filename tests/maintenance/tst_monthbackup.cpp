@@ -5,6 +5,7 @@
 #include "common/db.h"
 #include "common/longjob.h"
 #include "server/maintenanceprocs.h"
+#include "server/payprocs.h"
 #include "server/pieceprocs.h"
 #include "support/tablecontents.h"
 #include "support/testdb.h"
@@ -80,7 +81,10 @@ private slots:
     void init();
     void cleanup();
 
-    void listsTheMonthsBeforeTheCurrentPeriod();
+    void listsTheMonthsBeforeThePreviousPeriod_data();
+    void listsTheMonthsBeforeThePreviousPeriod();
+    void payClosingRefusesABackedUpMonth_data();
+    void payClosingRefusesABackedUpMonth();
     void movesAMonthOutAndBackWithItsNumbers();
     void refusesWithoutWriting_data();
     void refusesWithoutWriting();
@@ -104,15 +108,53 @@ void TestMonthbackup::cleanup()
     db::Connection::main().close();
 }
 
-void TestMonthbackup::listsTheMonthsBeforeTheCurrentPeriod()
+void TestMonthbackup::listsTheMonthsBeforeThePreviousPeriod_data()
 {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("months");
+    // The previous period started on 2026-10-25; November's record stays.
+    QTest::newRow("December") << testfixture::kBackupToday
+                              << QStringLiteral("2026-2,2026-3,2026-4");
+    // On the closing day the previous period is the one from 2026-03-25: March is not paid yet.
+    QTest::newRow("closing day") << QDate(2026, 5, 25) << QStringLiteral("2026-2");
+    QTest::newRow("day after closing") << QDate(2026, 5, 26) << QStringLiteral("2026-2,2026-3");
+}
+
+void TestMonthbackup::listsTheMonthsBeforeThePreviousPeriod()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, months);
     auto& c = db::Connection::main();
-    // November is in the period that started on 2026-11-25.
-    QCOMPARE(monthsText(procs::SP_backupdate(c, testfixture::kBackupToday)),
-             QStringLiteral("2026-2,2026-3,2026-4"));
-    // A day before the closing day, the period began on 2026-10-25: October is not finished.
-    QCOMPARE(monthsText(procs::SP_backupdate(c, QDate(2026, 4, 24))), QStringLiteral("2026-2"));
+    QCOMPARE(monthsText(procs::SP_backupdate(c, today)), months);
     QCOMPARE(monthsText(procs::backedUpMonths(c)), QString());
+}
+
+void TestMonthbackup::payClosingRefusesABackedUpMonth_data()
+{
+    QTest::addColumn<int>("payMonth");
+    QTest::addColumn<bool>("refused");
+    // Pay month M runs from the 25th of M-1 to the 25th of M.
+    QTest::newRow("March") << 3 << true;
+    QTest::newRow("April, from 25 March") << 4 << true;
+    QTest::newRow("February") << 2 << false;
+    QTest::newRow("May") << 5 << false;
+}
+
+void TestMonthbackup::payClosingRefusesABackedUpMonth()
+{
+    QFETCH(int, payMonth);
+    QFETCH(bool, refused);
+    backRes(1, 2026, 3);
+    auto& c = db::Connection::main();
+    const QByteArray before = tablecontents::digest(c, QStringLiteral("bakgzb"));
+    QString message;
+    try {
+        procs::SP_insertjicun(c, 2026, payMonth);
+    } catch (const db::DbError& e) {
+        message = e.message();
+    }
+    QCOMPARE(message == QStringLiteral("2026年3月的计件记录已备份，请先还原该月再结存"), refused);
+    if (refused) QCOMPARE(tablecontents::digest(c, QStringLiteral("bakgzb")), before);
 }
 
 void TestMonthbackup::movesAMonthOutAndBackWithItsNumbers()
@@ -181,7 +223,12 @@ void TestMonthbackup::refusesWithoutWriting_data()
     QTest::newRow("twice") << true << 1 << 2026 << 3
                            << QStringLiteral("2026年3月的数据已经备份，不能重复备份");
     QTest::newRow("current period")
-        << false << 1 << 2026 << 11 << QStringLiteral("2026年11月还在当前会计期间内，不能备份");
+        << false << 1 << 2026 << 11
+        << QStringLiteral("2026年11月还在当前或上一会计期间内，不能备份");
+    // October's last week belongs to the period of 25 October to 25 November, paid only now.
+    QTest::newRow("previous period")
+        << false << 1 << 2026 << 10
+        << QStringLiteral("2026年10月还在当前或上一会计期间内，不能备份");
     QTest::newRow("year 1899") << false << 1 << 1899 << 12 << QStringLiteral("年月无效");
     QTest::newRow("nothing there")
         << false << 1 << 2025 << 1 << QStringLiteral("2025年1月没有可备份的数据");

@@ -772,7 +772,7 @@ void TestScreenshots::usersAndMaintenanceScreens()
         save(rights, "rights.png");
     }
     {
-        Tbackupdate months;
+        Tbackupdate months(QDate::currentDate().addMonths(2));  // the demo's months listed
         save(months, "monthbackup.png");
     }
     {
