@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -128,6 +129,15 @@ void backupSqlite(const db::ConnectionSettings& s, const QString& part,
     from.exec("COMMIT");
 }
 
+// A backup made by a newer program is refused before anything of the target changes.
+void refuseNewerVersion(qint64 version)
+{
+    if (version > schema::currentVersion())
+        refuse(QStringLiteral("备份的数据库版本 %1 比本程序支持的版本 %2 新，请先升级程序")
+                   .arg(version)
+                   .arg(schema::currentVersion()));
+}
+
 // The data of the file is a database of this system: it holds its version table.
 void checkSqliteFile(const QString& path)
 {
@@ -135,6 +145,24 @@ void checkSqliteFile(const QString& path)
     if (f.scalar(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'dbversion'") == 0)
         refuse(QStringLiteral("不是本系统的备份文件"));
+    refuseNewerVersion(f.scalar("SELECT COALESCE(max(version), 0) FROM dbversion"));
+}
+
+// Writing the backup over the database file itself would replace the open database under the
+// running program; what is written afterwards would go to a file that no longer exists.
+void refuseLiveFile(const db::ConnectionSettings& s, const QString& path)
+{
+    if (s.engine != db::Engine::SQLite) return;
+    const QFileInfo database(s.file);
+    const QString live =
+        database.exists() ? database.canonicalFilePath() : database.absoluteFilePath();
+    const QFileInfo target(path);
+    const QString chosen = target.exists() ? target.canonicalFilePath()
+                                           : QFileInfo(target.absolutePath()).canonicalFilePath() +
+                                                 QLatin1Char('/') + target.fileName();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (chosen == live + QLatin1String(suffix))
+            refuse(QStringLiteral("备份文件不能是正在使用的数据库文件本身，请换一个位置或文件名"));
 }
 
 void restoreSqlite(const QString& path, const db::ConnectionSettings& s,
@@ -303,6 +331,33 @@ QString quotedName(QString name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+// The version stored in a dump, read from the dump's data of the version table; 0 when the
+// dump holds none.
+qint64 dumpedVersion(const QString& pgRestore, const QString& path)
+{
+    int code = 0;
+    const QString text =
+        runForOutput(pgRestore,
+                     {QStringLiteral("--data-only"), QStringLiteral("--table=dbversion"),
+                      QStringLiteral("--file=-"), path},
+                     &code);
+    if (code != 0) return 0;
+    qint64 version = 0;
+    bool inData = false;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("COPY "))) {
+            inData = true;
+        } else if (line == QLatin1String("\\.")) {
+            inData = false;
+        } else if (inData) {
+            bool ok = false;
+            const qint64 v = line.trimmed().toLongLong(&ok);
+            if (ok) version = std::max(version, v);
+        }
+    }
+    return version;
+}
+
 void restorePostgres(const QString& path, const db::ConnectionSettings& s,
                      fullbackup::Replace replace, QString* keptAs,
                      const fullbackup::Progress& progress, const QString& pgBinDir)
@@ -317,6 +372,7 @@ void restorePostgres(const QString& path, const db::ConnectionSettings& s,
     int code = 0;
     const QString list = runForOutput(tools.pgRestore, {QStringLiteral("--list"), path}, &code);
     if (code != 0) refuse(QStringLiteral("不是本系统的备份文件"));
+    refuseNewerVersion(dumpedVersion(tools.pgRestore, path));
     const QRegularExpressionMatch dumpedBy =
         QRegularExpression(QStringLiteral("Dumped by pg_dump version: (\\d+)")).match(list);
     if (dumpedBy.hasMatch() && dumpedBy.captured(1).toInt() > tools.major)
@@ -432,6 +488,7 @@ std::optional<PgTools> findPgTools(int serverMajor, const QString& configuredDir
 Done backup(const db::ConnectionSettings& s, const QString& path, const Progress& p,
             const QString& pgBinDir)
 {
+    refuseLiveFile(s, path);
     const QString part = path + QStringLiteral(".part");
     QFile::remove(part);
     try {

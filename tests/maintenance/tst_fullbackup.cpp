@@ -96,6 +96,8 @@ private slots:
     void backupThenRestoreGivesTheSameTables();
     void refusalsLeaveTheTargetAsItWas_data();
     void refusalsLeaveTheTargetAsItWas();
+    void backupOverTheDatabaseFileIsRefused_data();
+    void backupOverTheDatabaseFileIsRefused();
     void stoppedBackupLeavesNoFile();
     void majorOfVersionText_data();
     void majorOfVersionText();
@@ -200,23 +202,33 @@ void TestFullbackup::backupThenRestoreGivesTheSameTables()
 void TestFullbackup::refusalsLeaveTheTargetAsItWas_data()
 {
     QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("replace");
     QTest::addColumn<QString>("message");
-    QTest::newRow("target holds data") << "data"
-                                       << "目标数据库已有数据";
-    QTest::newRow("random bytes") << "random"
-                                  << "不是本系统的备份文件";
-    QTest::newRow("the other engine's file") << "other"
-                                             << "的备份，不能还原到";
+    QTest::newRow("target holds data") << "data" << false << "目标数据库已有数据";
+    QTest::newRow("random bytes") << "random" << false << "不是本系统的备份文件";
+    QTest::newRow("the other engine's file") << "other" << false << "的备份，不能还原到";
+    // Refused before the target is touched, even when replacing it was asked for.
+    QTest::newRow("made by a newer program") << "newer" << true << "比本程序支持的版本";
 }
 
 void TestFullbackup::refusalsLeaveTheTargetAsItWas()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, replace);
     QFETCH(QString, message);
     const db::ConnectionSettings source = settingsOf(testdb::freshDatabase(true));
     const bool sqlite = source.engine == db::Engine::SQLite;
     const QString file = newFile(QStringLiteral("refused-") + kind);
     if (kind == QLatin1String("data")) {
+        fullbackup::backup(source, file);
+    } else if (kind == QLatin1String("newer")) {
+        db::Connection c(QStringLiteral("tst-fullbackup-newer"));
+        QString error;
+        QVERIFY2(c.open(source, &error), qPrintable(error));
+        db::Query(QStringLiteral("UPDATE dbversion SET version = :v"), c)
+            .bind(QStringLiteral(":v"), schema::currentVersion() + 1)
+            .exec();
+        c.close();
         fullbackup::backup(source, file);
     } else if (kind == QLatin1String("random")) {
         QByteArray bytes;
@@ -229,7 +241,9 @@ void TestFullbackup::refusalsLeaveTheTargetAsItWas()
     const db::ConnectionSettings target = settingsOf(testdb::freshDatabase(false));
     const tablecontents::Contents before = contentsAt(target);
     try {
-        fullbackup::restore(file, target, fullbackup::Replace::No);
+        QString keptAs;
+        fullbackup::restore(file, target,
+                            replace ? fullbackup::Replace::Yes : fullbackup::Replace::No, &keptAs);
         QFAIL("the restore was not refused");
     } catch (const db::DbError& e) {
         QCOMPARE(e.code(), db::ErrorCode::Refused);
@@ -237,6 +251,37 @@ void TestFullbackup::refusalsLeaveTheTargetAsItWas()
     }
     const tablecontents::Contents after = contentsAt(target);
     QCOMPARE(after.rows, before.rows);
+}
+
+void TestFullbackup::backupOverTheDatabaseFileIsRefused_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("the database file") << "";
+    QTest::newRow("its write-ahead log") << "-wal";
+    QTest::newRow("through another path") << "/../";
+}
+
+void TestFullbackup::backupOverTheDatabaseFileIsRefused()
+{
+    QFETCH(QString, suffix);
+    const db::ConnectionSettings source = settingsOf(testdb::freshDatabase(true));
+    if (source.engine != db::Engine::SQLite) QSKIP("a server database has no file of its own");
+    const tablecontents::Contents before = contentsAt(source);
+    const QFileInfo info(source.file);
+    const QString path = suffix == QLatin1String("/../")
+                             ? info.absolutePath() + QStringLiteral("/../") +
+                                   info.absoluteDir().dirName() + QLatin1Char('/') + info.fileName()
+                             : source.file + suffix;
+    try {
+        fullbackup::backup(source, path);
+        QFAIL("the backup was not refused");
+    } catch (const db::DbError& e) {
+        QCOMPARE(e.code(), db::ErrorCode::Refused);
+        QVERIFY2(e.message().contains(QStringLiteral("正在使用的数据库文件")),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+    QCOMPARE(contentsAt(source).rows, before.rows);
 }
 
 void TestFullbackup::stoppedBackupLeavesNoFile()
