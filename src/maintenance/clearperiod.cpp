@@ -21,7 +21,7 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 ClearPeriodScreen::ClearPeriodScreen(int flat, const QString& caption, const QDate& today,
                                      QWidget* parent)
-    : QWidget(parent), flat_(flat)
+    : QWidget(parent), flat_(flat), today_(today)
 {
     setWindowTitle(caption);
 
@@ -88,9 +88,25 @@ bool ClearPeriodScreen::clear()
 {
     const QDateTime from = from_->date().startOfDay();
     const QDateTime to(to_->date(), QTime(23, 59, 59));
-    run_->setText(QStringLiteral("统计时间从 ") +
-                  from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("--到--") +
-                  to.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // The last day deleted: the day before the second date, or the one date given twice.
+    const QDate lastDay = to_->date() > from_->date() ? to_->date().addDays(-1) : from_->date();
+    run_->setText(
+        QStringLiteral("统计时间从 ") + from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+        QStringLiteral("--到--") +
+        QDateTime(lastDay, QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    try {
+        const QDate currentStart = AccountingPeriod(today_).start;
+        if (lastDay >= currentStart) {
+            msg::warning(QStringLiteral("不能删除当前会计期间（%1 起）的数据，请把结束时间改在 %1 "
+                                        "或之前")
+                             .arg(currentStart.toString(kDayFormat)),
+                         QStringLiteral("提示信息"), this);
+            return false;
+        }
+    } catch (const db::DbError& e) {
+        showErrorAs(e, QStringLiteral("执行失败"), this);
+        return false;
+    }
     if (!msg::ask(question(), QStringLiteral("询问"), this)) return false;
     try {
         db::Connection& c = db::Connection::main();

@@ -2,7 +2,8 @@
 // The clearing screens of piece work and of tickets: the same screen but for the kind of data
 // deleted. A period, preset to the accounting period before today's, whose days from the first
 // up to the day before the last are deleted after a question; the last day starts the next
-// period and stays.
+// period and stays. Days of the current accounting period are never deleted: its tickets are
+// still being scanned and its piece work is still to be paid.
 
 #include <QDate>
 #include <QWidget>
@@ -37,6 +38,7 @@ private:
     void showNote();
 
     int flat_;
+    QDate today_;
     QDateEdit* from_;
     QDateEdit* to_;
     QComboBox* year_;

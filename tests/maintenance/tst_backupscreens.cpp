@@ -62,6 +62,8 @@ private slots:
 
     void clearingAsksThenDeletes_data();
     void clearingAsksThenDeletes();
+    void clearingKeepsTheCurrentPeriod_data();
+    void clearingKeepsTheCurrentPeriod();
     void backupMovesTheSelectedMonth();
     void nothingSelectedDoesNothing_data();
     void nothingSelectedDoesNothing();
@@ -141,7 +143,7 @@ void TestBackupscreens::clearingAsksThenDeletes()
     QCOMPARE(screen->clear(), answer && !failing);
     db::setStatementHook({});
     QCOMPARE(screen->runLabel()->text(),
-             QStringLiteral("统计时间从 2005-01-25 00:00:00--到--2005-02-25 23:59:59"));
+             QStringLiteral("统计时间从 2005-01-25 00:00:00--到--2005-02-24 23:59:59"));
     QVERIFY(fake.shown.first().question);
     QCOMPARE(fake.shown.first().text, ClearPeriodScreen::question());
     QVERIFY(!fake.shown.first().defaultYes);
@@ -149,6 +151,46 @@ void TestBackupscreens::clearingAsksThenDeletes()
     if (!message.isEmpty()) QCOMPARE(fake.last(), message);
     QCOMPARE(count(table), left);
     QCOMPARE(count(other), qint64(2));
+}
+
+void TestBackupscreens::clearingKeepsTheCurrentPeriod_data()
+{
+    QTest::addColumn<int>("flat");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    // The current period started on 2005-02-25.
+    for (int flat : {3, 2}) {
+        const char* kind = flat == 3 ? "piece work" : "tickets";
+        QTest::addRow("%s, up to its first day", kind)
+            << flat << QDate(2005, 1, 25) << QDate(2005, 2, 26);
+        QTest::addRow("%s, its first day alone", kind)
+            << flat << QDate(2005, 2, 25) << QDate(2005, 2, 25);
+    }
+}
+
+void TestBackupscreens::clearingKeepsTheCurrentPeriod()
+{
+    QFETCH(int, flat);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    db::Query(QStringLiteral("INSERT INTO countmakeid (makeid, amount, makedate) "
+                             "VALUES('0012', 1, '2005-02-25')"))
+        .exec();
+    db::Query(QStringLiteral("INSERT INTO cutlot (makeid, bed, created) "
+                             "VALUES('0012', 1, '2005-02-25 08:00:00')"))
+        .exec();
+    auto screen = clearingScreen(flat);
+    screen->fromBox()->setDate(from);
+    screen->toBox()->setDate(to);
+    FakeMessages fake;
+    fake.answers = {true};
+    QVERIFY(!screen->clear());
+    QCOMPARE(fake.shown.size(), 1);
+    QVERIFY(!fake.shown.first().question);
+    QVERIFY2(fake.last().contains(QStringLiteral("当前会计期间（2005-02-25 起）")),
+             qPrintable(fake.last()));
+    QCOMPARE(count(QStringLiteral("countmakeid")), qint64(1));
+    QCOMPARE(count(QStringLiteral("cutlot")), qint64(1));
 }
 
 void TestBackupscreens::backupMovesTheSelectedMonth()
