@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "common/screenkit.h"
 #include "server/maintenanceprocs.h"
+#include "server/periodtables.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,19 +35,6 @@ void fill(QStandardItemModel* model, const QList<procs::YearMonth>& months)
         month->setData(m.yue, Qt::UserRole);
         model->appendRow({year, month});
     }
-}
-
-// What the user calls the rows of each table moved.
-QString rowsName(const QString& table)
-{
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("countmakeid"), QStringLiteral("计件记录")},
-        {QStringLiteral("changmakeid"), QStringLiteral("计件修改记录")},
-        {QStringLiteral("workertime"), QStringLiteral("时工工资记录")},
-        {QStringLiteral("caichuang"), QStringLiteral("裁床板房计分")},
-        {QStringLiteral("gongjiachuang"), QStringLiteral("裁床单")},
-    };
-    return names.value(table, table);
 }
 
 QWidget* page(QTableView* grid, const QList<QPushButton*>& buttons, QWidget* parent)
@@ -163,7 +151,7 @@ bool Tbackupdate::move(int flat, QTableView* grid, const QString& question)
     if (outcome != longjob::Outcome::Done) return false;
     QStringList counts;
     for (const procs::TableCount& t : moved)
-        counts << QStringLiteral("%1 %2 条").arg(rowsName(t.table)).arg(t.rows);
+        counts << QStringLiteral("%1 %2 条").arg(periodtables::rowsName(t.table)).arg(t.rows);
     msg::info((flat == 1 ? QStringLiteral("备份完成：") : QStringLiteral("还原完成：")) + month +
                   QStringLiteral("，") + counts.join(QStringLiteral("，")),
               QStringLiteral("提示信息"), this);

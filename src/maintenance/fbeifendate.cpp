@@ -201,6 +201,11 @@ bool Tbeifendate::backupDatabase()
             msg::errorDetails(QStringLiteral("备份数据库失败：") + e.message(), e.details(),
                               QStringLiteral("错误"), this);
             return false;
+        } catch (const std::exception& e) {
+            // Out of memory, a file system error: said, not carried out of the button's slot.
+            msg::error(QStringLiteral("备份数据库失败：") + QString::fromLocal8Bit(e.what()),
+                       QStringLiteral("错误"), this);
+            return false;
         }
     }
     try {

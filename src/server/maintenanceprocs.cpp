@@ -155,7 +155,8 @@ QList<TableCount> backUp(db::Connection& c, const std::vector<PeriodTable>& tabl
     const int n = int(tables.size());
     for (int i = 0; i < n; ++i) {
         const PeriodTable& t = tables[size_t(i)];
-        longjob::checkpoint(progress, i, n, QStringLiteral("正在备份 ") + t.table);
+        longjob::checkpoint(progress, i, n,
+                            QStringLiteral("正在备份") + periodtables::rowsName(t.table));
         const QString columns = columnsOf(c, t.table);
         const QString condition = periodtables::periodCondition(t);
         db::Query copy(QStringLiteral("INSERT INTO %1 (nan, yue, %2) SELECT :n, :y, %2 FROM %3 "
@@ -168,7 +169,8 @@ QList<TableCount> backUp(db::Connection& c, const std::vector<PeriodTable>& tabl
         db::Query remove(QStringLiteral("DELETE FROM %1 WHERE %2").arg(t.table, condition), c);
         bindBounds(remove, t, from, to).exec();
         if (remove.rowsAffected() != rows)
-            throw db::DbError(QStringLiteral("备份 %1 时复制与删除的行数不一致").arg(t.table));
+            throw db::DbError(QStringLiteral("备份%1时复制与删除的行数不一致")
+                                  .arg(periodtables::rowsName(t.table)));
         moved.append({t.table, rows});
     }
     db::Query(QStringLiteral("INSERT INTO bakyue(nan, yue) VALUES(:n, :y)"), c)
@@ -189,7 +191,8 @@ QList<TableCount> restore(db::Connection& c, const std::vector<PeriodTable>& tab
     const int n = int(tables.size());
     for (int i = 0; i < n; ++i) {
         const PeriodTable& t = tables[size_t(i)];
-        longjob::checkpoint(progress, i, n, QStringLiteral("正在还原 ") + t.table);
+        longjob::checkpoint(progress, i, n,
+                            QStringLiteral("正在还原") + periodtables::rowsName(t.table));
         const QString columns = columnsOf(c, t.table);
         const QString twin = periodtables::twinOf(t);
         // The rows keep their numbers: the working table's counter is already past them.

@@ -1,5 +1,7 @@
 #include "server/periodtables.h"
 
+#include <QHash>
+
 namespace periodtables {
 
 namespace {
@@ -72,6 +74,25 @@ QString periodCondition(const PeriodTable& t)
 {
     if (!t.condition.isEmpty()) return t.condition;
     return QStringLiteral("%1 >= :f AND %1 < :t").arg(t.dateColumn);
+}
+
+QString rowsName(const QString& table)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("countmakeid"), QStringLiteral("计件记录")},
+        {QStringLiteral("changmakeid"), QStringLiteral("计件修改记录")},
+        {QStringLiteral("workertime"), QStringLiteral("时工工资记录")},
+        {QStringLiteral("caichuang"), QStringLiteral("裁床板房计分")},
+        {QStringLiteral("gongjiachuang"), QStringLiteral("裁床单")},
+        {QStringLiteral("printout"), QStringLiteral("工菲")},
+        {QStringLiteral("printmakeid"), QStringLiteral("扎号")},
+        {QStringLiteral("work"), QStringLiteral("拉布记录")},
+        {QStringLiteral("cutlot"), QStringLiteral("床次")},
+        {QStringLiteral("kaoqinshuju"), QStringLiteral("刷卡记录")},
+        {QStringLiteral("kqslot"), QStringLiteral("考勤结果")},
+        {QStringLiteral("kqmatch"), QStringLiteral("考勤配对")},
+    };
+    return names.value(table, table);
 }
 
 }  // namespace periodtables

@@ -26,5 +26,7 @@ const std::vector<PeriodTable>& all();  // in deletion order
 std::vector<PeriodTable> forUse(Use use);
 QString twinOf(const PeriodTable& t);  // "bak_" + table
 QString periodCondition(const PeriodTable& t);
+// What the user calls the rows of a table ("计件记录"); the table's own name for others.
+QString rowsName(const QString& table);
 
 }  // namespace periodtables
