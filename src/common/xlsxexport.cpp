@@ -241,6 +241,28 @@ Sheet fromModel(const QAbstractItemModel& model, const QList<ColumnKind>& kinds)
     return sheet;
 }
 
+QHash<QString, ColumnKind> declaredKinds(db::Connection& c, const QString& table)
+{
+    QHash<QString, ColumnKind> kinds;
+    if (!c.dialect().isSQLite()) return kinds;
+    db::Query q(QStringLiteral("SELECT name, type FROM pragma_table_info(:t)"), c);
+    q.bind(QStringLiteral(":t"), table).exec();
+    while (q.next()) {
+        const QString type = q.value(1).toString().toUpper();
+        const QString name = q.value(0).toString().toLower();
+        if (type.contains(QLatin1String("INT")))
+            kinds.insert(name, ColumnKind::Count);
+        else if (type.contains(QLatin1String("TIME")))
+            kinds.insert(name, ColumnKind::DateTime);
+        else if (type.contains(QLatin1String("DATE")))
+            kinds.insert(name, ColumnKind::Date);
+        else if (type.contains(QLatin1String("NUMERIC")) || type.contains(QLatin1String("DEC")) ||
+                 type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("DOUB")))
+            kinds.insert(name, ColumnKind::Number);
+    }
+    return kinds;
+}
+
 Sheet fromQuery(db::Query& query, const QHash<QString, ColumnKind>& kinds)
 {
     Sheet sheet;
@@ -284,6 +306,32 @@ Sheet fromQuery(db::Query& query, const QHash<QString, ColumnKind>& kinds)
         row.reserve(record.count());
         for (int c = 0; c < record.count(); ++c) row.append(query.value(c));
         sheet.rows.append(row);
+    }
+    // SQLite keeps dates as text: a text column holding nothing but dates is a date column.
+    static const QRegularExpression day(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression time(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?$"));
+    for (int c = 0; c < sheet.columns.size(); ++c) {
+        Column& column = sheet.columns[c];
+        if (column.kind != ColumnKind::Text || kinds.contains(column.caption.toLower())) continue;
+        bool any = false, days = true, times = true;
+        for (const QVariantList& row : std::as_const(sheet.rows)) {
+            const QVariant& v = row.at(c);
+            if (v.isNull()) continue;
+            if (v.typeId() != QMetaType::QString) {
+                days = times = false;
+                break;
+            }
+            any = true;
+            const QString text = v.toString();
+            if (!day.match(text).hasMatch()) days = false;
+            if (!time.match(text).hasMatch() && !day.match(text).hasMatch()) times = false;
+            if (!days && !times) break;
+        }
+        if (any && days)
+            column.kind = ColumnKind::Date;
+        else if (any && times)
+            column.kind = ColumnKind::DateTime;
     }
     return sheet;
 }

@@ -21,8 +21,9 @@
 class QAbstractItemModel;
 
 namespace db {
+class Connection;
 class Query;
-}
+}  // namespace db
 class QWidget;
 
 namespace xlsx {
@@ -55,6 +56,11 @@ Sheet fromModel(const QAbstractItemModel& model, const QList<ColumnKind>& kinds 
 // in kinds (lower case) takes that kind; otherwise whole-number columns are counts, other numbers
 // are numbers with 4 places, dates are dates and everything else is text.
 Sheet fromQuery(db::Query& query, const QHash<QString, ColumnKind>& kinds = {});
+
+// The kinds of a table's columns as the table declares them (lower-case names), for fromQuery:
+// SQLite reports small and big integers and dates of a result as text. Empty on PostgreSQL,
+// whose results carry their types.
+QHash<QString, ColumnKind> declaredKinds(db::Connection& c, const QString& table);
 
 // Writes the sheet to path, replacing a file there. Returns false with the reason in *error.
 bool write(const Sheet& sheet, const QString& path, QString* error = nullptr);

@@ -140,7 +140,9 @@ bool Tdaochufrm::sheet(xlsx::Sheet* sheet, QString* fileName)
     q.bind(QStringLiteral(":a"), makeid);
     if (chosen == LayRecord) q.bind(QStringLiteral(":b"), bed_->text().trimmed().toInt());
     q.exec();
-    *sheet = xlsx::fromQuery(q, kMoneyColumns);
+    QHash<QString, ColumnKind> kinds = xlsx::declaredKinds(db::Connection::main(), tables[chosen]);
+    kinds.insert(kMoneyColumns);
+    *sheet = xlsx::fromQuery(q, kinds);
     sheet->name = tables[chosen];
     *fileName = makeid + QLatin1Char('-') + tables[chosen] +
                 (chosen == LayRecord ? QLatin1Char('-') + bed_->text().trimmed() : QString()) +

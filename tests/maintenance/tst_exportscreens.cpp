@@ -22,9 +22,10 @@ const QString kOrder = QStringLiteral("0012");
 void addOrder()
 {
     db::Query(
-        QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, price, totalmoney) "
-                       "VALUES(:m, :n, :t, :p, :tm)"))
+        QStringLiteral("INSERT INTO zhdan(makeid, makeidname, makeidtotal, price, totalmoney, "
+                       "makedate) VALUES(:m, :n, :t, :p, :tm, :d)"))
         .bind(QStringLiteral(":m"), kOrder)
+        .bind(QStringLiteral(":d"), QDate(2026, 12, 1))
         .bind(QStringLiteral(":n"), QStringLiteral("外发衬衫"))
         .bind(QStringLiteral(":t"), 100)
         .bind(QStringLiteral(":p"), QVariant(12.5))
@@ -122,6 +123,10 @@ void TestExportscreens::cellsKeepTheirTypes_data()
     QTest::newRow("order price is a number") << int(Tdaochufrm::Order) << 11 << 2 << "price"
                                              << "n"
                                              << "" << 12.5;
+    // A date on both engines, although SQLite keeps it as text: the serial day of 2026-12-01.
+    QTest::newRow("order date is a date") << int(Tdaochufrm::Order) << 11 << 2 << "makedate"
+                                          << "n"
+                                          << "" << 46357.0;
     QTest::newRow("process list") << int(Tdaochufrm::Processes) << 5 << 2 << "endwork"
                                   << "n"
                                   << "" << 12.0;
