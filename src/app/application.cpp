@@ -75,6 +75,7 @@ struct Options {
     QString openForm;
     QString printToPdf;
     bool help = false;
+    bool version = false;
     QString error;
 };
 
@@ -122,6 +123,8 @@ Options parse(int argc, char** argv)
             next(&o.printToPdf);
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             o.help = true;
+        else if (arg == QLatin1String("--version"))
+            o.version = true;
         else if (arg.startsWith(QLatin1String("--")))
             o.error = QStringLiteral("未知参数：%1").arg(arg);
         else if (kQtOptionsWithValue.contains(arg))
@@ -137,6 +140,7 @@ const char* kUsage =
     "      ventrel --upgrade-database \"连接字符串\"\n"
     "      ventrel --backup-database 文件 \"连接字符串\" [--pg-bin 目录]\n"
     "      ventrel --restore-database 文件 \"连接字符串\" [--replace] [--pg-bin 目录]\n"
+    "      ventrel --version | --help\n"
     "连接字符串例：Provider=SQLite;Data Source=ventrel.db\n"
     "              Provider=PostgreSQL;Data Source=127.0.0.1:5432;Initial Catalog=ventrel;"
     "User ID=ventrel;Password=secret\n";
@@ -280,6 +284,10 @@ int run(int argc, char** argv)
         if (!o.error.isEmpty()) std::fprintf(stderr, "%s\n", o.error.toLocal8Bit().constData());
         std::fputs(kUsage, o.help ? stdout : stderr);
         return o.help ? 0 : 2;
+    }
+    if (o.version) {
+        std::printf("ventrel %s\n", VENTREL_VERSION);
+        return 0;
     }
     if (!o.createDatabase.isEmpty() || !o.upgradeDatabase.isEmpty()) return runAdmin(argc, argv, o);
     if (!o.backupFile.isEmpty() || !o.restoreFile.isEmpty())
