@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/programicon.h"
+
 #include "attendance/attendancescreens.h"
 #include "common/appfont.h"
 #include "common/db.h"
@@ -25,8 +27,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -37,26 +37,6 @@
 namespace app {
 
 namespace {
-
-// The program's icon: a needle and thread on the factory's blue.
-QIcon programIcon()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0, 70, 140));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(16, 50), QPointF(46, 12));
-    p.setPen(QPen(QColor(255, 200, 0), 3));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath thread(QPointF(44, 16));
-    thread.cubicTo(60, 30, 10, 40, 50, 54);
-    p.drawPath(thread);
-    return QIcon(pixmap);
-}
 
 void setIdentity()
 {
@@ -295,7 +275,7 @@ int run(int argc, char** argv)
 
     SafeApplication application(argc, argv);
     setIdentity();
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIconImage(64))));
     installAppFont();
     registerAllScreens();
     if (!o.printToPdf.isEmpty()) report::setPrintToPdfDir(QDir(o.printToPdf).absolutePath());
