@@ -50,6 +50,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { testdb::addEngineRows(); }
+    void initTestCase();
     void init();
     void cleanup() { Connection::main().close(); }
 
@@ -67,6 +68,15 @@ private slots:
 private:
     QString dir_;
 };
+
+void TestStartup::initTestCase()
+{
+    // The tests that use this process's own places see only the file beside the program, not
+    // a user's or system-wide file of the machine they run on.
+    const QString isolated = QDir(testdb::scratchDir()).filePath(QStringLiteral("none"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated));
+    qputenv("VENTREL_SYSTEM_CONFIG_DIR", QFile::encodeName(isolated));
+}
 
 void TestStartup::init()
 {
