@@ -41,6 +41,9 @@ double startToLogin(const Context& c)
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VENTREL_EXIT_WHEN_LOGIN_SHOWN"), QStringLiteral("1"));
+    // Only the file beside the copy: no user's or system-wide connection file comes first.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir);
+    env.insert(QStringLiteral("VENTREL_SYSTEM_CONFIG_DIR"), dir + QStringLiteral("/none"));
     if (!env.contains(QStringLiteral("DISPLAY")) &&
         !env.contains(QStringLiteral("WAYLAND_DISPLAY")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

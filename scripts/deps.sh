@@ -46,6 +46,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev libgl-dev libqt6sql6-
                 libqt6opengl6-dev libsqlite3-dev postgresql-client)
 TEST_PACKAGES=(postgresql libzxing-dev unzip)
 CHECK_PACKAGES=(clang-format git)
+# Building the Debian package (shlibdeps, file) and checking its desktop entry.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
 
 # Configures build/ once, then builds the given targets (everything when none is given).
 build_project() {

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "app/programicon.h"
+
 #include "attendance/attendancescreens.h"
 #include "common/appfont.h"
 #include "common/db.h"
@@ -25,8 +27,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QTextStream>
 #include <QTimer>
@@ -37,26 +37,6 @@
 namespace app {
 
 namespace {
-
-// The program's icon: a needle and thread on the factory's blue.
-QIcon programIcon()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0, 70, 140));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(16, 50), QPointF(46, 12));
-    p.setPen(QPen(QColor(255, 200, 0), 3));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath thread(QPointF(44, 16));
-    thread.cubicTo(60, 30, 10, 40, 50, 54);
-    p.drawPath(thread);
-    return QIcon(pixmap);
-}
 
 void setIdentity()
 {
@@ -75,6 +55,7 @@ struct Options {
     QString openForm;
     QString printToPdf;
     bool help = false;
+    bool version = false;
     QString error;
 };
 
@@ -122,6 +103,8 @@ Options parse(int argc, char** argv)
             next(&o.printToPdf);
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             o.help = true;
+        else if (arg == QLatin1String("--version"))
+            o.version = true;
         else if (arg.startsWith(QLatin1String("--")))
             o.error = QStringLiteral("未知参数：%1").arg(arg);
         else if (kQtOptionsWithValue.contains(arg))
@@ -137,6 +120,7 @@ const char* kUsage =
     "      ventrel --upgrade-database \"连接字符串\"\n"
     "      ventrel --backup-database 文件 \"连接字符串\" [--pg-bin 目录]\n"
     "      ventrel --restore-database 文件 \"连接字符串\" [--replace] [--pg-bin 目录]\n"
+    "      ventrel --version | --help\n"
     "连接字符串例：Provider=SQLite;Data Source=ventrel.db\n"
     "              Provider=PostgreSQL;Data Source=127.0.0.1:5432;Initial Catalog=ventrel;"
     "User ID=ventrel;Password=secret\n";
@@ -281,13 +265,17 @@ int run(int argc, char** argv)
         std::fputs(kUsage, o.help ? stdout : stderr);
         return o.help ? 0 : 2;
     }
+    if (o.version) {
+        std::printf("ventrel %s\n", VENTREL_VERSION);
+        return 0;
+    }
     if (!o.createDatabase.isEmpty() || !o.upgradeDatabase.isEmpty()) return runAdmin(argc, argv, o);
     if (!o.backupFile.isEmpty() || !o.restoreFile.isEmpty())
         return runBackupOrRestore(argc, argv, o);
 
     SafeApplication application(argc, argv);
     setIdentity();
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(programIconImage(64))));
     installAppFont();
     registerAllScreens();
     if (!o.printToPdf.isEmpty()) report::setPrintToPdfDir(QDir(o.printToPdf).absolutePath());

@@ -4,10 +4,12 @@
 #include "common/guard.h"
 #include "common/messages.h"
 #include "server/dbadmin.h"
+#include "shell/connectionfile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -18,6 +20,18 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The folder a relative SQLite file name typed here is taken from: that of the file the new
+// string is written to.
+QString relativeBase()
+{
+    const connectionfile::Places places = connectionfile::standardPlaces();
+    return connectionfile::relativeBase(places, connectionfile::writePlace(places));
+}
+
+}  // namespace
 
 ConnectionDialog::ConnectionDialog(const QString& initial, QWidget* parent) : QDialog(parent)
 {
@@ -32,7 +46,8 @@ ConnectionDialog::ConnectionDialog(const QString& initial, QWidget* parent) : QD
     // SQLite page
     auto* sqlitePage = new QWidget(this);
     file_ = new QLineEdit(sqlitePage);
-    file_->setPlaceholderText(QStringLiteral("例如 ventrel.db（相对路径以程序目录为准）"));
+    file_->setPlaceholderText(QStringLiteral("例如 ventrel.db（相对路径以 %1 为准）")
+                                  .arg(QDir::toNativeSeparators(relativeBase())));
     auto* browse = new QPushButton(QStringLiteral("浏览..."), sqlitePage);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(file_, 1);
@@ -104,7 +119,7 @@ QString ConnectionDialog::edit(const QString& initial, QWidget* parent)
 
 void ConnectionDialog::load(const QString& text)
 {
-    const db::ParsedConnection parsed = db::parseConnectionString(text, db::programDir());
+    const db::ParsedConnection parsed = db::parseConnectionString(text, relativeBase());
     if (!parsed.settings) return;  // nothing chosen, as for the initial "sf"
     const db::ConnectionSettings& s = *parsed.settings;
     if (s.engine == db::Engine::SQLite) {
@@ -152,7 +167,7 @@ void ConnectionDialog::browse()
 void ConnectionDialog::testConnection()
 {
     const db::ParsedConnection parsed =
-        db::parseConnectionString(connectionString(), db::programDir());
+        db::parseConnectionString(connectionString(), relativeBase());
     if (!parsed.settings) {
         msg::error(parsed.error, QStringLiteral("错误"), this);
         return;
@@ -187,8 +202,7 @@ void ConnectionDialog::createDatabase()
         return;
     }
     QString error;
-    if (!dbadmin::createDatabase(connectionString(), demo_->isChecked(), &error,
-                                 db::programDir())) {
+    if (!dbadmin::createDatabase(connectionString(), demo_->isChecked(), &error, relativeBase())) {
         msg::error(QStringLiteral("新建数据库失败：\n%1").arg(error), QStringLiteral("错误"), this);
         return;
     }

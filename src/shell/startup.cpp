@@ -8,8 +8,7 @@
 #include "server/seed.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace startup {
 
@@ -17,42 +16,41 @@ namespace {
 
 const QString kInitialDialogText = QStringLiteral("sf");
 
-struct ReadResult {
-    bool ok = true;
-    QString text;
+// The question an installed program asks when it finds no connection file: a local SQLite
+// database in the user's data folder, new (demo or empty) or the one already there. Returns its
+// connection string, or an empty one when the user wants to configure another database.
+QString offerLocalDatabase(const connectionfile::Places& places)
+{
+    const QString path = connectionfile::localDatabasePath(places);
+    db::ConnectionSettings s;
+    s.engine = db::Engine::SQLite;
+    s.file = path;
+    const QString text = db::buildConnectionString(s);
+    if (QFileInfo::exists(path)) {
+        if (!msg::ask(
+                QStringLiteral("没有找到数据库连接配置，本机已有数据库：\n%1\n是否使用该数据库？\n"
+                               "（选“否”可配置其他数据库，例如 PostgreSQL 服务器。）")
+                    .arg(path),
+                QStringLiteral("询问"), nullptr, true))
+            return {};
+        return text;
+    }
+    if (!msg::ask(QStringLiteral("没有找到数据库连接配置。是否在本机建立数据库？\n数据库文件：%1\n"
+                                 "（选“否”可配置其他数据库，例如 PostgreSQL 服务器。）")
+                      .arg(path),
+                  QStringLiteral("询问"), nullptr, true))
+        return {};
+    const bool demo = msg::ask(QStringLiteral("是否填入演示数据？\n"
+                                              "选“是”建立含演示工厂的数据库，选“否”建立空数据库。"),
+                               QStringLiteral("询问"));
     QString error;
-};
-
-ReadResult readConfig(const QString& path)
-{
-    ReadResult r;
-    QFile file(path);
-    if (!file.exists()) return r;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        r.ok = false;
-        r.error = QStringLiteral("无法读取连接配置文件 %1：%2").arg(path, file.errorString());
-        return r;
+    if (!QDir().mkpath(places.dataDir) || !dbadmin::createDatabase(text, demo, &error)) {
+        if (error.isEmpty()) error = QStringLiteral("无法建立文件夹 %1").arg(places.dataDir);
+        msg::error(QStringLiteral("新建数据库失败：\n%1").arg(error), QStringLiteral("错误"));
+        return {};
     }
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    r.text = lines.join(QLatin1Char('\n'));
-    return r;
-}
-
-bool writeConfig(const QString& path, const QString& text, QString* error)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);  // a read-only folder with a writable file
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        *error = file.errorString();
-        return false;
-    }
-    file.write(text.toUtf8() + '\n');
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    msg::info(QStringLiteral("数据库已建立。初始用户 admin，密码 admin，请登录后及时修改。"));
+    return text;
 }
 
 // The rows an upgrade changed to fit its new rules, as the last paragraph of a message (empty
@@ -85,6 +83,26 @@ bool upgradeOlder(db::Connection& c, int stored)
     msg::info(QStringLiteral("数据库已升级到版本 %1。").arg(schema::currentVersion()) +
               changesParagraph(changes));
     return true;
+}
+
+// After a string connected: a new one goes to the file of the write place; the file's own string
+// is written back where it was found (tidied), except into the system-wide file.
+void keepString(const connectionfile::Places& places, const connectionfile::Found& found,
+                connectionfile::Place target, const QString& current)
+{
+    using connectionfile::Place;
+    const bool unchanged = found.place != Place::None && current == found.text;
+    QString error;
+    if (unchanged) {
+        if (found.place != Place::System) connectionfile::write(found.path, current, &error);
+        return;
+    }
+    const QString path = connectionfile::filePath(places, target);
+    // A read-only install folder: the connection is open, so work goes on.
+    if (!connectionfile::write(path, current, &error))
+        msg::warning(QStringLiteral("无法保存连接配置文件 %1：%2\n"
+                                    "本次照常使用，下次启动时需要重新配置连接。")
+                         .arg(path, error));
 }
 
 }  // namespace
@@ -121,24 +139,23 @@ bool ensureUsableSchema()
 
 bool connectDatabase(const ConnectionDialogFn& dialog, const QString& dir)
 {
-    const QString baseDir = dir.isEmpty() ? db::programDir() : dir;
-    const QString path = configFilePath(baseDir);
-    const ReadResult read = readConfig(path);
-    if (!read.ok) {
-        msg::error(read.error, QStringLiteral("错误"));
-        return false;
-    }
-    QString current = read.text;
+    return connectDatabase(
+        dialog, dir.isEmpty() ? connectionfile::standardPlaces() : connectionfile::besideOnly(dir));
+}
+
+bool connectDatabase(const ConnectionDialogFn& dialog, const connectionfile::Places& places)
+{
+    using connectionfile::Place;
+    const connectionfile::Found found = connectionfile::find(places);
+    const Place target = connectionfile::writePlace(places);
+    QString current = found.text;
+    // The place whose folder resolves a relative SQLite path of the current string.
+    Place source = found.place == Place::None ? target : found.place;
+    if (connectionfile::offersLocalDatabase(places, found)) current = offerLocalDatabase(places);
     for (;;) {
-        if (db::TryConnect(current, baseDir)) {
+        if (db::TryConnect(current, connectionfile::relativeBase(places, source))) {
             if (ensureUsableSchema()) {
-                QString error;
-                // A read-only install folder: the connection is open, so work goes on. Only a
-                // new string is worth a word; the file's own string is there already.
-                if (!writeConfig(path, current, &error) && current != read.text)
-                    msg::warning(QStringLiteral("无法保存连接配置文件 %1：%2\n"
-                                                "本次照常使用，下次启动时需要重新配置连接。")
-                                     .arg(path, error));
+                keepString(places, found, target, current);
                 return true;
             }
             db::Connection::main().close();
@@ -146,6 +163,7 @@ bool connectDatabase(const ConnectionDialogFn& dialog, const QString& dir)
         if (!msg::ask(QStringLiteral("连接数据库失败！是否要重新配制？"), QStringLiteral("询问")))
             return false;
         current = dialog(kInitialDialogText);
+        source = target;
     }
 }
 

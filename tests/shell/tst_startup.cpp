@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
 #include <QUuid>
@@ -49,6 +50,7 @@ class TestStartup : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { testdb::addEngineRows(); }
+    void initTestCase();
     void init();
     void cleanup() { Connection::main().close(); }
 
@@ -60,10 +62,21 @@ private slots:
     void unwritableFolderWarnsAndGoesOn();
     void newerDatabaseIsRefused();
     void olderDatabaseIsUpgradedOnConsent();
+    void installedProgram_data();
+    void installedProgram();
 
 private:
     QString dir_;
 };
+
+void TestStartup::initTestCase()
+{
+    // The tests that use this process's own places see only the file beside the program, not
+    // a user's or system-wide file of the machine they run on.
+    const QString isolated = QDir(testdb::scratchDir()).filePath(QStringLiteral("none"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(isolated));
+    qputenv("VENTREL_SYSTEM_CONFIG_DIR", QFile::encodeName(isolated));
+}
 
 void TestStartup::init()
 {
@@ -242,6 +255,118 @@ void TestStartup::olderDatabaseIsUpgradedOnConsent()
     QCOMPARE(schema::storedVersion(Connection::main()), schema::currentVersion());
     QVERIFY(boxes.shown[0].question);
     QVERIFY(boxes.shown[0].text.contains(QStringLiteral("是否现在升级数据库")));
+}
+
+void TestStartup::installedProgram_data()
+{
+    // "good" is a working string, "bad" one that fails, "local" the database in the data folder.
+    QTest::addColumn<QString>("user");    // the user's file before
+    QTest::addColumn<QString>("system");  // the system-wide file
+    QTest::addColumn<bool>("localThere");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::addColumn<QString>("dialog");  // what the connection dialog returns
+    QTest::addColumn<QString>("connectedTo");
+    QTest::addColumn<QString>("userAfter");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("demo");
+
+    QTest::newRow("no file: demo database") << ""
+                                            << "" << false << QList<bool>{true, true} << ""
+                                            << "local"
+                                            << "local" << 2 << true;
+    QTest::newRow("no file: empty database") << ""
+                                             << "" << false << QList<bool>{true, false} << ""
+                                             << "local"
+                                             << "local" << 2 << false;
+    QTest::newRow("no file: declined, the dialog's string goes to the user's file")
+        << ""
+        << "" << false << QList<bool>{false, true} << "good"
+        << "good"
+        << "good" << 2 << false;
+    QTest::newRow("no file: the local database already there is used")
+        << ""
+        << "" << true << QList<bool>{true} << ""
+        << "local"
+        << "local" << 1 << false;
+    QTest::newRow("no file: declining everything ends the program")
+        << ""
+        << "" << false << QList<bool>{false, false} << ""
+        << ""
+        << "" << 2 << false;
+    QTest::newRow("system file is used and left alone") << ""
+                                                        << "good" << false << QList<bool>{} << ""
+                                                        << "good"
+                                                        << "" << 0 << false;
+    QTest::newRow("user file over system file") << "good"
+                                                << "bad" << false << QList<bool>{} << ""
+                                                << "good"
+                                                << "good" << 0 << false;
+    QTest::newRow("failing system file: the new string goes to the user's file")
+        << ""
+        << "bad" << false << QList<bool>{true} << "good"
+        << "good"
+        << "good" << 1 << false;
+}
+
+void TestStartup::installedProgram()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, system);
+    QFETCH(bool, localThere);
+    QFETCH(QList<bool>, answers);
+    QFETCH(QString, dialog);
+    QFETCH(QString, connectedTo);
+    QFETCH(QString, userAfter);
+    QFETCH(int, questions);
+    QFETCH(bool, demo);
+
+    connectionfile::Places places;
+    places.programDir = dir_ + QStringLiteral("/usr/bin");
+    places.userDir = dir_ + QStringLiteral("/config/ventrel");
+    places.systemDir = dir_ + QStringLiteral("/etc/ventrel");
+    places.dataDir = dir_ + QStringLiteral("/data/ventrel");
+    const QString localPath = connectionfile::localDatabasePath(places);
+    const QHash<QString, QString> strings = {
+        {QStringLiteral("good"), testdb::freshDatabase()},
+        {QStringLiteral("bad"),
+         QStringLiteral("Provider=SQLite;Data Source=%1/gone/x.db").arg(dir_)},
+        {QStringLiteral("local"), QStringLiteral("Provider=SQLite;Data Source=%1").arg(localPath)}};
+    const QString userFile = connectionfile::filePath(places, connectionfile::Place::User);
+    const QString systemFile = connectionfile::filePath(places, connectionfile::Place::System);
+    QDir().mkpath(places.userDir);
+    QDir().mkpath(places.systemDir);
+    if (!user.isEmpty()) writeFile(userFile, strings[user]);
+    if (!system.isEmpty()) writeFile(systemFile, strings[system] + QStringLiteral("\n\n"));
+    if (localThere) {
+        QDir().mkpath(places.dataDir);
+        QString error;
+        QVERIFY2(dbadmin::createDatabase(strings[QStringLiteral("local")], false, &error),
+                 qPrintable(error));
+    }
+
+    FakeMessages boxes;
+    boxes.answers = answers;
+    FakeDialog fakeDialog;
+    fakeDialog.results = {dialog.isEmpty() ? QString() : strings[dialog]};
+    const bool connected = startup::connectDatabase(fakeDialog.fn(), places);
+    bool clerk = false;
+    if (connected)
+        clerk = db::Query(QStringLiteral("SELECT 1 FROM \"user\" WHERE username='clerk'"))
+                    .exec()
+                    .next();
+    Connection::main().close();
+
+    QCOMPARE(connected, !connectedTo.isEmpty());
+    int asked = 0;
+    for (const FakeMessages::Shown& shown : boxes.shown) asked += shown.question ? 1 : 0;
+    QVERIFY2(asked == questions, qPrintable(boxes.texts().join(QLatin1Char('|'))));
+    QCOMPARE(readFile(userFile),
+             userAfter.isEmpty() ? QString() : strings[userAfter] + QLatin1Char('\n'));
+    if (!system.isEmpty()) QCOMPARE(readFile(systemFile), strings[system] + QStringLiteral("\n\n"));
+    QCOMPARE(QFile::exists(localPath), localThere || connectedTo == QLatin1String("local"));
+    QCOMPARE(clerk, demo);
+    // Nothing is ever written beside an installed program.
+    QVERIFY(!QFile::exists(connectionfile::filePath(places, connectionfile::Place::BesideProgram)));
 }
 
 QTEST_MAIN(TestStartup)
