@@ -14,11 +14,14 @@ namespace {
 QString overridePath;
 constexpr qint64 kMaxSize = 1024 * 1024;
 
+// Beside a program run from its build tree; an installed program (even one run by root, who can
+// write /usr/bin) keeps its log in the user's data folder.
 QString defaultPath()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("ventrel.log");
-    const QFileInfo dir(QCoreApplication::applicationDirPath());
-    if (dir.isWritable()) return beside;
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QFileInfo dir(programDir.path());
+    if (dir.isWritable() && programDir.exists(QStringLiteral("CMakeCache.txt")))
+        return programDir.filePath("ventrel.log");
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(data);
     return QDir(data).filePath("ventrel.log");
