@@ -32,7 +32,7 @@ depends_names=$(echo "$depends" | tr ',|' '\n\n' | sed 's/(.*)//; s/ //g')
 has_dependency() {
     echo "$depends_names" | grep -qx "$1"
 }
-for pkg in libqt6core6 libqt6sql6-sqlite libqt6sql6-psql fonts-wqy-zenhei; do
+for pkg in libqt6core6 libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins fonts-wqy-zenhei; do
     has_dependency "$pkg" || fail "Depends does not name $pkg: $depends"
 done
 
