@@ -95,6 +95,7 @@ private slots:
     void pageFollowsTheChoice_data();
     void pageFollowsTheChoice();
     void backupScreen();
+    void backupScreenSaysWhenTheLogFails();
 };
 
 void TestExportscreens::init()
@@ -274,6 +275,30 @@ void TestExportscreens::backupScreen()
     QCOMPARE(log.text(QStringLiteral("dataname")), screen.databaseBox()->text());
     QCOMPARE(log.value(QStringLiteral("bytes")).toLongLong(), QFileInfo(file).size());
     QVERIFY(!log.next());
+}
+
+void TestExportscreens::backupScreenSaysWhenTheLogFails()
+{
+    // The file is written and kept; only the log row is missing, and the clerk is told so.
+    FakeMessages boxes;
+    Tbeifendate screen;
+    const QString file =
+        QDir(testdb::scratchDir()).filePath(testdb::currentEngine() + QStringLiteral("-nolog.bak"));
+    QFile::remove(file);
+    screen.pathBox()->setText(file);
+    db::setStatementHook([](const QString& sql) {
+        if (sql.contains(QStringLiteral("INSERT INTO backuptable")))
+            throw db::DbError(QStringLiteral("磁盘已满"));
+    });
+    const bool done = screen.backupDatabase();
+    db::setStatementHook({});
+    QVERIFY(!done);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(boxes.shown.size(), 1);
+    QVERIFY2(
+        boxes.last().startsWith(QStringLiteral("备份文件已写入，但未能记入备份日志：磁盘已满")),
+        qPrintable(boxes.last()));
+    QCOMPARE(db::Query(QStringLiteral("SELECT COUNT(*) FROM backuptable")).scalar().toInt(), 0);
 }
 
 QTEST_MAIN(TestExportscreens)
