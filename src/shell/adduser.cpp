@@ -1,16 +1,13 @@
 #include "shell/adduser.h"
 
 #include "common/db.h"
-#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "server/userprocs.h"
+#include "shell/userforms.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Tadduser::Tadduser(QWidget* parent) : QWidget(parent)
 {
@@ -33,19 +30,7 @@ Tadduser::Tadduser(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("用户密码："), password_);
     form->addRow(QStringLiteral("确认密码："), confirm_);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &Tadduser::btnokClick);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    installEnterMovesFocus(this);
+    userforms::layOut(this, form, [this] { btnokClick(); });
 }
 
 void Tadduser::btnokClick()

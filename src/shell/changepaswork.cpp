@@ -1,18 +1,15 @@
 #include "shell/changepaswork.h"
 
 #include "common/db.h"
-#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/password.h"
 #include "server/userprocs.h"
+#include "shell/userforms.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -44,31 +41,13 @@ Tchangepaswork::Tchangepaswork(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("新密码："), new_);
     form->addRow(QStringLiteral("确认密码："), confirm_);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &Tchangepaswork::btnokClick);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    installEnterMovesFocus(this);
+    userforms::layOut(this, form, [this] { btnokClick(); });
     FormShow();
 }
 
 void Tchangepaswork::FormShow()
 {
-    guarded(
-        [this] {
-            user_->clear();
-            user_->addItems(procs::userNames(db::Connection::main()));
-            user_->setCurrentIndex(-1);
-        },
-        this);
+    userforms::fillUserNames(user_);
 }
 
 void Tchangepaswork::btnokClick()

@@ -1,18 +1,15 @@
 #include "shell/renameuser.h"
 
 #include "common/db.h"
-#include "common/entermovesfocus.h"
 #include "common/guard.h"
 #include "common/messages.h"
 #include "common/session.h"
 #include "server/userprocs.h"
+#include "shell/userforms.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 Trenameuserfrm::Trenameuserfrm(QWidget* parent) : QWidget(parent)
 {
@@ -29,31 +26,13 @@ Trenameuserfrm::Trenameuserfrm(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("旧用户名："), old_);
     form->addRow(QStringLiteral("新用户名："), new_);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-
-    connect(ok, &QPushButton::clicked, this, &Trenameuserfrm::btnokClick);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    installEnterMovesFocus(this);
+    userforms::layOut(this, form, [this] { btnokClick(); });
     FormShow();
 }
 
 void Trenameuserfrm::FormShow()
 {
-    guarded(
-        [this] {
-            old_->clear();
-            old_->addItems(procs::userNames(db::Connection::main()));
-            old_->setCurrentIndex(-1);
-        },
-        this);
+    userforms::fillUserNames(old_);
 }
 
 void Trenameuserfrm::btnokClick()
