@@ -3,11 +3,14 @@
 #include "common/connectionstring.h"
 #include "common/db.h"
 #include "server/dbadmin.h"
+#include "shell/connectionfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 
 namespace bench {
 
@@ -27,6 +30,24 @@ void addFigure(Figure figure)
 const std::vector<Figure>& figures()
 {
     return list();
+}
+
+QString fixtureDir()
+{
+    const QString base = connectionfile::standardPlaces().buildTree
+                             ? QCoreApplication::applicationDirPath()
+                             : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString dir = QDir(base).filePath(QStringLiteral("bench-fixtures"));
+    if (!QDir().mkpath(dir)) qFatal("cannot create %s", qPrintable(dir));
+    return dir;
+}
+
+QString clientProgram()
+{
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ventrel"));
+    if (QFileInfo(beside).isExecutable()) return beside;
+    return QStandardPaths::findExecutable(QStringLiteral("ventrel"));
 }
 
 void openMain(const QString& connectionString)
@@ -75,10 +96,7 @@ QString keptFixture(const Context& c, const QString& sqliteFile, const QString& 
     if (ready.contains(key)) return ready.value(key);
     QString text;
     if (c.engine == QLatin1String("sqlite")) {
-        const QString dir =
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench-fixtures"));
-        QDir().mkpath(dir);
-        text = QStringLiteral("Provider=SQLite;Data Source=%1/%2").arg(dir, sqliteFile);
+        text = QStringLiteral("Provider=SQLite;Data Source=%1/%2").arg(fixtureDir(), sqliteFile);
     } else {
         db::ConnectionSettings s =
             *db::parseConnectionString(c.connectionString, QString()).settings;

@@ -33,9 +33,17 @@ struct Figure {
 void addFigure(Figure figure);
 const std::vector<Figure>& figures();
 
+// The folder of the SQLite fixtures kept from run to run (created): build/bench-fixtures for a
+// benchmark run from its build tree, else bench-fixtures in the user's cache folder (an
+// installed program's folder is not writable).
+QString fixtureDir();
+// The client program: the one beside the benchmark, else the ventrel found on PATH; empty when
+// there is none.
+QString clientProgram();
+
 // Opens the database of this connection string as the main connection, or ends the program.
 void openMain(const QString& connectionString);
-// A fixture kept from run to run, as a connection string: build/bench-fixtures/FILE on SQLite,
+// A fixture kept from run to run, as a connection string: fixtureDir()/FILE on SQLite,
 // the database PGDATABASE on the run's PostgreSQL server. When it is missing it is created and
 // fill builds its rows on the open main connection; one of an older schema is upgraded first.
 QString keptFixture(const Context& c, const QString& sqliteFile, const QString& pgDatabase,

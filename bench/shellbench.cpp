@@ -25,8 +25,8 @@ namespace {
 // dialog has been shown (the client ends there when VENTREL_EXIT_WHEN_LOGIN_SHOWN is set).
 double startToLogin(const Context& c)
 {
-    const QString program =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ventrel"));
+    const QString program = clientProgram();
+    if (program.isEmpty()) qFatal("cannot find the client program ventrel");
     const QString dir = QDir(c.scratchDir).filePath(QStringLiteral("client-") + c.engine);
     QDir().mkpath(dir);
     const QString copy = QDir(dir).filePath(QStringLiteral("ventrel"));

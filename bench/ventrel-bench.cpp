@@ -1,5 +1,7 @@
 // ventrel-bench [--engine sqlite|postgresql|both] [--pg "connection string"] [--filter TEXT]
-// (--filter keeps the figures whose name contains the text, or one of its |-separated parts)
+//               [--list]
+// (--filter keeps the figures whose name contains the text, or one of its |-separated parts;
+// --list prints the names of the figures that would run, and runs none)
 // Prints one line per figure: "name value unit", the median of several runs, with their
 // spread "(min … max, n runs)".
 
@@ -84,6 +86,10 @@ int main(int argc, char** argv)
     QString engineChoice;
     QString pg;
     QString filter;
+    bool listOnly = false;
+    const char* usage =
+        "usage: ventrel-bench [--engine sqlite|postgresql|both] [--pg STRING] "
+        "[--filter TEXT] [--list]\n";
     const QStringList args = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -93,10 +99,13 @@ int main(int argc, char** argv)
             pg = args[++i];
         else if (a == QLatin1String("--filter") && i + 1 < args.size())
             filter = args[++i];
-        else {
-            std::fprintf(stderr,
-                         "usage: ventrel-bench [--engine sqlite|postgresql|both] [--pg STRING] "
-                         "[--filter TEXT]\n");
+        else if (a == QLatin1String("--list"))
+            listOnly = true;
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            std::fputs(usage, stdout);
+            return 0;
+        } else {
+            std::fputs(usage, stderr);
             return 2;
         }
     }
@@ -141,8 +150,19 @@ int main(int argc, char** argv)
         return std::any_of(wanted.begin(), wanted.end(),
                            [&name](const QString& part) { return name.contains(part); });
     };
-    QTemporaryDir scratch;
     QTextStream out(stdout);
+    if (listOnly) {
+        for (const bench::Figure& f : bench::figures()) {
+            QStringList names;
+            if (!f.perEngine) names << f.name;
+            for (const QString& engine : engines)
+                if (f.perEngine) names << engine + QLatin1Char('.') + f.name;
+            for (const QString& name : names)
+                if (matches(name)) out << name << ' ' << f.unit << Qt::endl;
+        }
+        return 0;
+    }
+    QTemporaryDir scratch;
     for (const QString& engine : engines) {
         bool any = false;
         for (const bench::Figure& f : bench::figures())

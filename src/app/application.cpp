@@ -18,6 +18,7 @@
 #include "server/fullbackup.h"
 #include "server/schema.h"
 #include "shell/connectiondialog.h"
+#include "shell/connectionfile.h"
 #include "shell/login.h"
 #include "shell/mainform.h"
 #include "shell/shellscreens.h"
@@ -123,7 +124,14 @@ const char* kUsage =
     "      ventrel --version | --help\n"
     "连接字符串例：Provider=SQLite;Data Source=ventrel.db\n"
     "              Provider=PostgreSQL;Data Source=127.0.0.1:5432;Initial Catalog=ventrel;"
-    "User ID=ventrel;Password=secret\n";
+    "User ID=ventrel;Password=secret\n"
+    "SQLite 文件的相对路径以当前目录为准（在构建目录中运行时以程序所在目录为准）。\n";
+
+// The folder a relative SQLite path on the command line is taken from.
+QString commandLineBase()
+{
+    return connectionfile::commandLineBase(connectionfile::standardPlaces(), QDir::currentPath());
+}
 
 int runAdmin(int argc, char** argv, const Options& o)
 {
@@ -132,7 +140,7 @@ int runAdmin(int argc, char** argv, const Options& o)
     QTextStream err(stderr);
     QString error;
     if (!o.createDatabase.isEmpty()) {
-        if (!dbadmin::createDatabase(o.createDatabase, o.demo, &error)) {
+        if (!dbadmin::createDatabase(o.createDatabase, o.demo, &error, commandLineBase())) {
             err << "新建数据库失败：" << error << '\n';
             return 1;
         }
@@ -140,7 +148,8 @@ int runAdmin(int argc, char** argv, const Options& o)
         return 0;
     }
     QStringList changes;
-    const bool upgraded = dbadmin::upgradeDatabase(o.upgradeDatabase, &error, QString(), &changes);
+    const bool upgraded =
+        dbadmin::upgradeDatabase(o.upgradeDatabase, &error, commandLineBase(), &changes);
     // Rows changed to fit the new rules, one line each: they stay changed even when a later
     // part of the upgrade fails.
     QTextStream out(stdout);
@@ -175,7 +184,7 @@ int runBackupOrRestore(int argc, char** argv, const Options& o)
     QTextStream err(stderr);
     const bool restoring = !o.restoreFile.isEmpty();
     const QString text = restoring ? o.restoreDatabase : o.backupDatabase;
-    const db::ParsedConnection parsed = db::parseConnectionString(text, db::programDir());
+    const db::ParsedConnection parsed = db::parseConnectionString(text, commandLineBase());
     if (!parsed.settings) {
         err << parsed.error << '\n';
         return 2;

@@ -113,7 +113,15 @@ QString relativeBase(const Places& places, Place place)
 
 bool offersLocalDatabase(const Places& places, const Found& found)
 {
-    return !places.buildTree && found.place == Place::None && !places.dataDir.isEmpty();
+    // A file that is there but cannot be read is the administrator's to mend: a local
+    // database would hide it.
+    return !places.buildTree && found.place == Place::None && found.unreadable.isEmpty() &&
+           !places.dataDir.isEmpty();
+}
+
+QString commandLineBase(const Places& places, const QString& currentDir)
+{
+    return places.buildTree ? places.programDir : currentDir;
 }
 
 QString localDatabasePath(const Places& places)

@@ -50,9 +50,15 @@ Place writePlace(const Places& places);
 // The folder a relative SQLite path in the file of that place is taken from.
 QString relativeBase(const Places& places, Place place);
 
-// An installed program that found no connection file offers to create a local database.
+// An installed program that found no connection file, and skipped none as unreadable, offers to
+// create a local database.
 bool offersLocalDatabase(const Places& places, const Found& found);
 QString localDatabasePath(const Places& places);
+
+// The folder a relative SQLite path given on the command line is taken from: the program's
+// folder in a build tree (./run.sh keeps its databases there), else the current directory, as
+// any command-line program does.
+QString commandLineBase(const Places& places, const QString& currentDir);
 
 // Writes text as the file's one line, creating its folder; false with error when it cannot.
 bool write(const QString& path, const QString& text, QString* error);

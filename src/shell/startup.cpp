@@ -18,7 +18,8 @@ const QString kInitialDialogText = QStringLiteral("sf");
 
 // The question an installed program asks when it finds no connection file: a local SQLite
 // database in the user's data folder, new (demo or empty) or the one already there. Returns its
-// connection string, or an empty one when the user wants to configure another database.
+// connection string, or an empty one when the user wants to configure another database (or the
+// new one could not be made).
 QString offerLocalDatabase(const connectionfile::Places& places)
 {
     const QString path = connectionfile::localDatabasePath(places);
@@ -151,8 +152,22 @@ bool connectDatabase(const ConnectionDialogFn& dialog, const connectionfile::Pla
     QString current = found.text;
     // The place whose folder resolves a relative SQLite path of the current string.
     Place source = found.place == Place::None ? target : found.place;
-    if (connectionfile::offersLocalDatabase(places, found)) current = offerLocalDatabase(places);
+    // With no string to try, the connection dialog comes first.
+    bool configure = false;
+    if (found.place == Place::None && !found.unreadable.isEmpty()) {
+        msg::error(QStringLiteral("无法读取连接配置文件：%1（没有读取权限），请联系管理员")
+                       .arg(found.unreadable.join(QStringLiteral("、"))),
+                   QStringLiteral("错误"));
+        configure = true;
+    } else if (connectionfile::offersLocalDatabase(places, found)) {
+        current = offerLocalDatabase(places);
+        configure = current.isEmpty();
+    }
     for (;;) {
+        if (configure) {
+            current = dialog(kInitialDialogText);
+            source = target;
+        }
         if (db::TryConnect(current, connectionfile::relativeBase(places, source))) {
             if (ensureUsableSchema()) {
                 keepString(places, found, target, current);
@@ -162,8 +177,7 @@ bool connectDatabase(const ConnectionDialogFn& dialog, const connectionfile::Pla
         }
         if (!msg::ask(QStringLiteral("连接数据库失败！是否要重新配制？"), QStringLiteral("询问")))
             return false;
-        current = dialog(kInitialDialogText);
-        source = target;
+        configure = true;
     }
 }
 

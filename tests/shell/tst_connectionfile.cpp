@@ -1,3 +1,4 @@
+#include "common/connectionstring.h"
 #include "shell/connectionfile.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ private slots:
     void firstReadableFileWins();
     void writePlaceAndRelativeBase_data();
     void writePlaceAndRelativeBase();
+    void commandLinePaths_data();
+    void commandLinePaths();
     void writeCreatesTheFolder();
     void standardPlacesFollowTheEnvironment();
 };
@@ -86,8 +89,9 @@ void TestConnectionFile::firstReadableFileWins_data()
                                      << "" << Place::None << true;
     QTest::newRow("installed: unreadable user skipped") << false << "BUS"
                                                         << "U" << Place::System << false;
-    QTest::newRow("installed: unreadable system skipped") << false << "S"
-                                                          << "S" << Place::None << true;
+    QTest::newRow("installed: unreadable system skipped, no local database")
+        << false << "S"
+        << "S" << Place::None << false;
     QTest::newRow("build tree: beside first") << true << "BUS"
                                               << "" << Place::BesideProgram << false;
     QTest::newRow("build tree: user over system") << true << "US"
@@ -172,6 +176,40 @@ void TestConnectionFile::writePlaceAndRelativeBase()
     QCOMPARE(connectionfile::relativeBase(places, Place::System), root + baseOfUserFile);
     QCOMPARE(connectionfile::localDatabasePath(places),
              root + QStringLiteral("/data/ventrel/ventrel.db"));
+}
+
+void TestConnectionFile::commandLinePaths_data()
+{
+    QTest::addColumn<bool>("buildTree");
+    QTest::addColumn<QString>("dataSource");
+    QTest::addColumn<QString>("file");  // the SQLite file the string names
+
+    QTest::newRow("build tree: relative beside the program") << true << "ventrel.db"
+                                                             << "/r/bin/ventrel.db";
+    QTest::newRow("build tree: relative with a folder") << true << "db/ventrel.db"
+                                                        << "/r/bin/db/ventrel.db";
+    QTest::newRow("build tree: absolute") << true << "/srv/x.db"
+                                          << "/srv/x.db";
+    QTest::newRow("installed: relative in the current directory") << false << "ventrel.db"
+                                                                  << "/home/u/work/ventrel.db";
+    QTest::newRow("installed: relative with a folder") << false << "../x.db"
+                                                       << "/home/u/x.db";
+    QTest::newRow("installed: absolute") << false << "/srv/x.db"
+                                         << "/srv/x.db";
+}
+
+void TestConnectionFile::commandLinePaths()
+{
+    QFETCH(bool, buildTree);
+    QFETCH(QString, dataSource);
+    QFETCH(QString, file);
+
+    const connectionfile::Places places = placesIn(QStringLiteral("/r"), buildTree);
+    const QString base = connectionfile::commandLineBase(places, QStringLiteral("/home/u/work"));
+    const db::ParsedConnection parsed = db::parseConnectionString(
+        QStringLiteral("Provider=SQLite;Data Source=%1").arg(dataSource), base);
+    QVERIFY2(parsed.settings, qPrintable(parsed.error));
+    QCOMPARE(QDir::cleanPath(parsed.settings->file), file);
 }
 
 void TestConnectionFile::writeCreatesTheFolder()

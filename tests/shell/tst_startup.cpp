@@ -31,6 +31,46 @@ void writeFile(const QString& path, const QString& text)
     f.write(text.toUtf8());
 }
 
+// A file that exists and cannot be read: no permissions, or, for root (who reads any file), a
+// folder in its place.
+bool makeUnreadable(const QString& path)
+{
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly)) return true;
+    probe.close();
+    return QFile::remove(path) && QDir().mkpath(path);
+}
+
+// Keeps a file that a test has to overwrite (a developer's own configdata.txt beside the
+// program) and puts it back, or removes the test's copy, when it goes out of scope.
+class KeptFile {
+public:
+    explicit KeptFile(const QString& path) : path_(path), existed_(QFile::exists(path))
+    {
+        if (existed_) text_ = readAll(path);
+    }
+    ~KeptFile()
+    {
+        QFile::remove(path_);
+        if (!existed_) return;
+        QFile f(path_);
+        if (f.open(QIODevice::WriteOnly)) f.write(text_);
+    }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+private:
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString path_;
+    bool existed_;
+    QByteArray text_;
+};
+
 // A connection dialog that records its initial texts and returns scripted strings.
 struct FakeDialog {
     QStringList initials;
@@ -157,6 +197,7 @@ void TestStartup::fileBesideTheProgramFromAnotherDirectory()
     QVERIFY2(dbadmin::createDatabase(text, false, &error, programDir), qPrintable(error));
     const QString config = startup::configFilePath();
     QCOMPARE(config, QDir(programDir).filePath(QStringLiteral("configdata.txt")));
+    const KeptFile kept(config);
     writeFile(config, text);
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir_);
@@ -166,7 +207,6 @@ void TestStartup::fileBesideTheProgramFromAnotherDirectory()
     QDir::setCurrent(previous);
     const QString rewritten = readFile(config);
     Connection::main().close();
-    QFile::remove(config);
     QFile::remove(QDir(programDir).filePath(dbName));
     QFile::remove(QDir(programDir).filePath(dbName + QStringLiteral("-wal")));
     QFile::remove(QDir(programDir).filePath(dbName + QStringLiteral("-shm")));
@@ -260,8 +300,9 @@ void TestStartup::olderDatabaseIsUpgradedOnConsent()
 void TestStartup::installedProgram_data()
 {
     // "good" is a working string, "bad" one that fails, "local" the database in the data folder.
-    QTest::addColumn<QString>("user");    // the user's file before
-    QTest::addColumn<QString>("system");  // the system-wide file
+    QTest::addColumn<QString>("user");        // the user's file before
+    QTest::addColumn<QString>("system");      // the system-wide file
+    QTest::addColumn<QString>("unreadable");  // of those, U and S cannot be read
     QTest::addColumn<bool>("localThere");
     QTest::addColumn<QList<bool>>("answers");
     QTest::addColumn<QString>("dialog");  // what the connection dialog returns
@@ -269,49 +310,96 @@ void TestStartup::installedProgram_data()
     QTest::addColumn<QString>("userAfter");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("demo");
+    // The boxes shown, in order: the text itself, the start of it (ending in *) or * for any
+    // text; {U} and {S} stand for the paths of the user's and the system-wide file.
+    QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("no file: demo database") << ""
-                                            << "" << false << QList<bool>{true, true} << ""
-                                            << "local"
-                                            << "local" << 2 << true;
-    QTest::newRow("no file: empty database") << ""
-                                             << "" << false << QList<bool>{true, false} << ""
-                                             << "local"
-                                             << "local" << 2 << false;
-    QTest::newRow("no file: declined, the dialog's string goes to the user's file")
+    const QString create = QStringLiteral("没有找到数据库连接配置。是否在本机建立数据库？*");
+    const QString demo = QStringLiteral("是否填入演示数据？*");
+    const QString made = QStringLiteral("数据库已建立。*");
+    const QString existing = QStringLiteral("没有找到数据库连接配置，本机已有数据库：*");
+    const QString any = QStringLiteral("*");
+    const auto cannotRead = [](const QString& paths) {
+        return QStringLiteral("无法读取连接配置文件：%1（没有读取权限），请联系管理员").arg(paths);
+    };
+
+    QTest::newRow("no file: demo database")
         << ""
-        << "" << false << QList<bool>{false, true} << "good"
+        << ""
+        << "" << false << QList<bool>{true, true} << ""
+        << "local"
+        << "local" << 2 << true << QStringList{create, demo, made};
+    QTest::newRow("no file: empty database")
+        << ""
+        << ""
+        << "" << false << QList<bool>{true, false} << ""
+        << "local"
+        << "local" << 2 << false << QStringList{create, demo, made};
+    QTest::newRow("no file: declined, the dialog opens and its string goes to the user's file")
+        << ""
+        << ""
+        << "" << false << QList<bool>{false} << "good"
         << "good"
-        << "good" << 2 << false;
+        << "good" << 1 << false << QStringList{create};
     QTest::newRow("no file: the local database already there is used")
+        << ""
         << ""
         << "" << true << QList<bool>{true} << ""
         << "local"
-        << "local" << 1 << false;
-    QTest::newRow("no file: declining everything ends the program")
+        << "local" << 1 << false << QStringList{existing};
+    QTest::newRow("no file: declined, no string from the dialog, not again: the program ends")
+        << ""
         << ""
         << "" << false << QList<bool>{false, false} << ""
         << ""
-        << "" << 2 << false;
+        << "" << 2 << false << QStringList{create, any, kQuestion};
     QTest::newRow("system file is used and left alone") << ""
-                                                        << "good" << false << QList<bool>{} << ""
                                                         << "good"
-                                                        << "" << 0 << false;
+                                                        << "" << false << QList<bool>{} << ""
+                                                        << "good"
+                                                        << "" << 0 << false << QStringList{};
     QTest::newRow("user file over system file") << "good"
-                                                << "bad" << false << QList<bool>{} << ""
+                                                << "bad"
+                                                << "" << false << QList<bool>{} << ""
                                                 << "good"
-                                                << "good" << 0 << false;
+                                                << "good" << 0 << false << QStringList{};
     QTest::newRow("failing system file: the new string goes to the user's file")
         << ""
-        << "bad" << false << QList<bool>{true} << "good"
+        << "bad"
+        << "" << false << QList<bool>{true} << "good"
         << "good"
-        << "good" << 1 << false;
+        << "good" << 1 << false << QStringList{any, kQuestion};
+    QTest::newRow("unreadable system file: named, then the dialog, no local database")
+        << ""
+        << "good"
+        << "S" << false << QList<bool>{} << "good"
+        << "good"
+        << "good" << 0 << false << QStringList{cannotRead(QStringLiteral("{S}"))};
+    QTest::newRow("unreadable system file, dialog gives nothing, not again: the program ends")
+        << ""
+        << "good"
+        << "S" << false << QList<bool>{false} << ""
+        << ""
+        << "" << 1 << false << QStringList{cannotRead(QStringLiteral("{S}")), any, kQuestion};
+    QTest::newRow("unreadable system file, local database there: still not offered")
+        << ""
+        << "good"
+        << "S" << true << QList<bool>{} << "good"
+        << "good"
+        << "good" << 0 << false << QStringList{cannotRead(QStringLiteral("{S}"))};
+    QTest::newRow("unreadable user file, system file read: no message")
+        << "good"
+        << "good"
+        << "U" << false << QList<bool>{} << ""
+        << "good"
+        << "" << 0 << false << QStringList{};
 }
 
 void TestStartup::installedProgram()
 {
     QFETCH(QString, user);
     QFETCH(QString, system);
+    QFETCH(QString, unreadable);
     QFETCH(bool, localThere);
     QFETCH(QList<bool>, answers);
     QFETCH(QString, dialog);
@@ -319,6 +407,7 @@ void TestStartup::installedProgram()
     QFETCH(QString, userAfter);
     QFETCH(int, questions);
     QFETCH(bool, demo);
+    QFETCH(QStringList, boxes);
 
     connectionfile::Places places;
     places.programDir = dir_ + QStringLiteral("/usr/bin");
@@ -337,6 +426,8 @@ void TestStartup::installedProgram()
     QDir().mkpath(places.systemDir);
     if (!user.isEmpty()) writeFile(userFile, strings[user]);
     if (!system.isEmpty()) writeFile(systemFile, strings[system] + QStringLiteral("\n\n"));
+    if (unreadable.contains(QLatin1Char('U'))) QVERIFY(makeUnreadable(userFile));
+    if (unreadable.contains(QLatin1Char('S'))) QVERIFY(makeUnreadable(systemFile));
     if (localThere) {
         QDir().mkpath(places.dataDir);
         QString error;
@@ -344,8 +435,8 @@ void TestStartup::installedProgram()
                  qPrintable(error));
     }
 
-    FakeMessages boxes;
-    boxes.answers = answers;
+    FakeMessages shown;
+    shown.answers = answers;
     FakeDialog fakeDialog;
     fakeDialog.results = {dialog.isEmpty() ? QString() : strings[dialog]};
     const bool connected = startup::connectDatabase(fakeDialog.fn(), places);
@@ -358,11 +449,24 @@ void TestStartup::installedProgram()
 
     QCOMPARE(connected, !connectedTo.isEmpty());
     int asked = 0;
-    for (const FakeMessages::Shown& shown : boxes.shown) asked += shown.question ? 1 : 0;
-    QVERIFY2(asked == questions, qPrintable(boxes.texts().join(QLatin1Char('|'))));
+    for (const FakeMessages::Shown& box : shown.shown) asked += box.question ? 1 : 0;
+    const QString shownTexts = shown.texts().join(QLatin1Char('|'));
+    QVERIFY2(asked == questions, qPrintable(shownTexts));
+    QVERIFY2(shown.shown.size() == boxes.size(), qPrintable(shownTexts));
+    for (qsizetype i = 0; i < boxes.size(); ++i) {
+        QString expected = boxes[i];
+        expected.replace(QStringLiteral("{U}"), userFile)
+            .replace(QStringLiteral("{S}"), systemFile);
+        const QString text = shown.shown[i].text;
+        if (expected.endsWith(QLatin1Char('*')))
+            QVERIFY2(text.startsWith(expected.chopped(1)), qPrintable(text));
+        else
+            QCOMPARE(text, expected);
+    }
     QCOMPARE(readFile(userFile),
              userAfter.isEmpty() ? QString() : strings[userAfter] + QLatin1Char('\n'));
-    if (!system.isEmpty()) QCOMPARE(readFile(systemFile), strings[system] + QStringLiteral("\n\n"));
+    if (!system.isEmpty() && unreadable.isEmpty())
+        QCOMPARE(readFile(systemFile), strings[system] + QStringLiteral("\n\n"));
     QCOMPARE(QFile::exists(localPath), localThere || connectedTo == QLatin1String("local"));
     QCOMPARE(clerk, demo);
     // Nothing is ever written beside an installed program.
