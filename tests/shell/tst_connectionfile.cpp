@@ -1,5 +1,6 @@
 #include "common/connectionstring.h"
 #include "shell/connectionfile.h"
+#include "support/unreadablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,17 +42,6 @@ bool writeFile(const QString& path, const QString& text)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) >= 0;
-}
-
-// A file that exists and cannot be read: no permissions, or, for root (who reads any file), a
-// folder in its place.
-bool makeUnreadable(const QString& path)
-{
-    QFile::setPermissions(path, QFileDevice::Permissions());
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) return true;
-    probe.close();
-    return QFile::remove(path) && QDir().mkpath(path);
 }
 
 }  // namespace
@@ -120,7 +110,7 @@ void TestConnectionFile::firstReadableFileWins()
         // Trailing blank lines are no part of the string.
         QVERIFY(writeFile(path, textOf(place) + QStringLiteral("\n\n")));
         if (unreadable.contains(letter)) {
-            QVERIFY(makeUnreadable(path));
+            QVERIFY(testfiles::makeUnreadable(path));
             unreadablePaths << path;
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("^connection file %1 skipped")

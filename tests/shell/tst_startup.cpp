@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 #include "support/fakemessages.h"
 #include "support/testdb.h"
+#include "support/unreadablefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,17 +30,6 @@ void writeFile(const QString& path, const QString& text)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text.toUtf8());
-}
-
-// A file that exists and cannot be read: no permissions, or, for root (who reads any file), a
-// folder in its place.
-bool makeUnreadable(const QString& path)
-{
-    QFile::setPermissions(path, QFileDevice::Permissions());
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly)) return true;
-    probe.close();
-    return QFile::remove(path) && QDir().mkpath(path);
 }
 
 // Keeps a file that a test has to overwrite (a developer's own configdata.txt beside the
@@ -426,8 +416,8 @@ void TestStartup::installedProgram()
     QDir().mkpath(places.systemDir);
     if (!user.isEmpty()) writeFile(userFile, strings[user]);
     if (!system.isEmpty()) writeFile(systemFile, strings[system] + QStringLiteral("\n\n"));
-    if (unreadable.contains(QLatin1Char('U'))) QVERIFY(makeUnreadable(userFile));
-    if (unreadable.contains(QLatin1Char('S'))) QVERIFY(makeUnreadable(systemFile));
+    if (unreadable.contains(QLatin1Char('U'))) QVERIFY(testfiles::makeUnreadable(userFile));
+    if (unreadable.contains(QLatin1Char('S'))) QVERIFY(testfiles::makeUnreadable(systemFile));
     if (localThere) {
         QDir().mkpath(places.dataDir);
         QString error;
