@@ -181,7 +181,7 @@ void TestConnectionFile::commandLinePaths_data()
     QTest::newRow("build tree: absolute") << true << "/srv/x.db"
                                           << "/srv/x.db";
     QTest::newRow("installed: relative in the current directory") << false << "ventrel.db"
-                                                                  << "/home/u/work/ventrel.db";
+                                                                  << "/home/u/factory/ventrel.db";
     QTest::newRow("installed: relative with a folder") << false << "../x.db"
                                                        << "/home/u/x.db";
     QTest::newRow("installed: absolute") << false << "/srv/x.db"
@@ -195,7 +195,7 @@ void TestConnectionFile::commandLinePaths()
     QFETCH(QString, file);
 
     const connectionfile::Places places = placesIn(QStringLiteral("/r"), buildTree);
-    const QString base = connectionfile::commandLineBase(places, QStringLiteral("/home/u/work"));
+    const QString base = connectionfile::commandLineBase(places, QStringLiteral("/home/u/factory"));
     const db::ParsedConnection parsed = db::parseConnectionString(
         QStringLiteral("Provider=SQLite;Data Source=%1").arg(dataSource), base);
     QVERIFY2(parsed.settings, qPrintable(parsed.error));
