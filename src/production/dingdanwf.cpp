@@ -31,10 +31,7 @@ Tdingdanwffrm::Tdingdanwffrm(QWidget* parent)
     : DocumentScreen(QStringLiteral("dingdanwffrm"), QStringLiteral("订单外发"),
                      procs::DocKind::Outsource, parent)
 {
-    setDocumentButtons({QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("删除"),
-                        QStringLiteral("保存"), QStringLiteral("取消"), QStringLiteral("查找"),
-                        QStringLiteral("打印"), QStringLiteral("关闭")},
-                       true);
+    setDocumentButtons({}, true);
     setTable(QStringLiteral("wfdan"), QStringLiteral("id"), Key::Assigned);
 
     addNumberField(QStringLiteral("单    号："));

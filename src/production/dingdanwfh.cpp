@@ -27,10 +27,7 @@ Tdingdanwfhfrm::Tdingdanwfhfrm(QWidget* parent)
     : DocumentScreen(QStringLiteral("dingdanwfhfrm"), QStringLiteral("订单外发回收"),
                      procs::DocKind::Return, parent)
 {
-    setDocumentButtons({QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("删除"),
-                        QStringLiteral("保存"), QStringLiteral("取消"), QStringLiteral("查找"),
-                        QStringLiteral("打印"), QStringLiteral("关闭")},
-                       true);
+    setDocumentButtons({}, true);
     setTable(QStringLiteral("wfbdan"), QStringLiteral("id"), Key::Assigned);
 
     addNumberField(QStringLiteral("单    号："));

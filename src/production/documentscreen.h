@@ -62,9 +62,12 @@ protected:
                    QWidget* parent);
 
     // The buttons in the screen's captions, in order 新增 修改 删除 保存 取消 查找 打印 关闭
-    // (print and export only where the screen prints its list).
+    // (print and export only where the screen prints its list); {} gives these captions.
     struct Captions {
-        QString add, edit, remove, save, cancel, find, print, close;
+        QString add = QStringLiteral("新增"), edit = QStringLiteral("修改"),
+                remove = QStringLiteral("删除"), save = QStringLiteral("保存"),
+                cancel = QStringLiteral("取消"), find = QStringLiteral("查找"),
+                print = QStringLiteral("打印"), close = QStringLiteral("关闭");
     };
     // find: what 查找 does (nothing when empty).
     void setDocumentButtons(const Captions& captions, bool prints, std::function<void()> find = {});

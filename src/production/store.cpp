@@ -26,10 +26,7 @@ Tstorefrm::Tstorefrm(QWidget* parent)
     : DocumentScreen(QStringLiteral("storefrm"), QStringLiteral("订单入库管理"),
                      procs::DocKind::Store, parent)
 {
-    setDocumentButtons({QStringLiteral("新增"), QStringLiteral("修改"), QStringLiteral("删除"),
-                        QStringLiteral("保存"), QStringLiteral("取消"), QStringLiteral("查找"),
-                        QStringLiteral("打印"), QStringLiteral("关闭")},
-                       true);
+    setDocumentButtons({}, true);
     setTable(QStringLiteral("store"), QStringLiteral("id"), Key::Assigned);
 
     addNumberField(QStringLiteral("单    号："));
